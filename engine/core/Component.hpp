@@ -1,0 +1,116 @@
+// The base of every engine and game component: lifecycle hooks, enabled flag, delayed calls, routines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Routine.hpp"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class Random;
+class Scene;
+class SceneObject;
+class Time;
+class TypeInfo;
+struct Collision;
+
+// Which per-frame hooks a type overrides; only those are iterated each frame.
+enum HookBits : std::uint8_t {
+    kHookUpdate = 1u << 0,
+    kHookFixedUpdate = 1u << 1,
+    kHookLateUpdate = 1u << 2,
+};
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Lifecycle, in the order of the frame (see ARCHITECTURE.md). `start` runs once per instance,
+    // before its first update, on the first frame its object is active and it is enabled.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Physics callbacks reach disabled components too, and both objects of a pair.
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionStay(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+    // One call per projectile of `emitter`'s particle effect that hit this object.
+    virtual void onParticleCollision(SceneObject& /*emitter*/) {}
+
+    bool enabled() const { return enabled_; }
+    // Runs onEnable/onDisable when the object is active; the first enable also queues `start`.
+    void setEnabled(bool on);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool destroyed() const;
+
+    SceneObject& object() const { return *object_; }
+    Scene& scene() const;
+    Engine& engine() const;
+    const Time& time() const;
+    Random& random() const;
+    const TypeInfo* typeInfo() const { return type_; }
+    // The registered type name, or "Component" for unregistered test types.
+    std::string_view typeName() const;
+
+    template <class T> T* getComponent() const;
+
+    // Delayed call of a registered operation of this component, by name, after `seconds` of game time.
+    // Several pending calls of one name all fire; they run while the object is inactive and die with
+    // the component. An unknown name logs an error naming this component and schedules nothing.
+    void invoke(std::string_view op, float seconds);
+    bool isInvoking(std::string_view op) const;
+    void cancelInvoke(std::string_view op);
+    void cancelInvokes();
+
+    // Starts a routine owned by this component: its body runs now up to its first wait. The routine
+    // stops when this object is deactivated or destroyed, or by stopRoutine/stopAllRoutines.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class TypeRegistry;
+    friend class TypeInfo;
+
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    std::uint8_t hooks_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+};
+
+template <class T>
+constexpr std::uint8_t hookMaskOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    std::uint8_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) mask |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) mask |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) mask |= kHookLateUpdate;
+    return mask;
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/core/Engine.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Past this many fixed steps in one frame the rest is dropped, so a long stall does not snowball.
+constexpr int kMaxFixedStepsPerFrame = 10;
+}  // namespace
+
+Engine::Engine(std::uint64_t seed)
+    : random_(seed), scheduler_(time_), scenes_(std::make_unique<SceneManager>(*this)) {
+    provide<Time>(&time_);
+    provide<Random>(&random_);
+    provide<Scheduler>(&scheduler_);
+    provide<TypeRegistry>(&types_);
+    provide<MainThreadQueue>(&mainThread_);
+}
+
+Engine::~Engine() {
+    // Scenes go first: their components may still call the modules from onDestroy.
+    scenes_.reset();
+    systems_.clear();
+    while (!owned_.empty()) owned_.pop_back();
+}
+
+template <class F>
+void Engine::forEachScene(F&& f) {
+    f(scenes_->persistent());
+    f(scenes_->active());
+}
+
+void Engine::frame(float dt) {
+    inFrame_ = true;
+    time_.deltaTime_ = dt;
+    time_.time_ += dt;
+    ++time_.frameCount_;
+
+    mainThread_.drain();
+    for (EngineSystem* s : systems_) s->beginFrame(dt);
+    forEachScene([](Scene& s) { s.runStarts(); });
+
+    fixedAccumulator_ += dt;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= Time::kFixedStep) {
+        fixedAccumulator_ -= Time::kFixedStep;
+        if (++steps > kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0.0;
+            break;
+        }
+        time_.inFixedStep_ = true;
+        forEachScene([](Scene& s) { s.runFixedUpdate(); });
+        for (EngineSystem* s : systems_) s->fixedStep(Time::kFixedStep);
+        time_.inFixedStep_ = false;
+    }
+
+    forEachScene([](Scene& s) { s.runUpdate(); });
+    scheduler_.runDueCalls();
+    scheduler_.resumeDueRoutines();
+    for (EngineSystem* s : systems_) s->frameStep(dt);
+    forEachScene([](Scene& s) { s.runLateUpdate(); });
+    for (EngineSystem* s : systems_) s->endOfFrame();
+    inFrame_ = false;
+    scenes_->endOfFrame();
+}
+
+SceneObject* Engine::findWithTag(std::string_view tag) {
+    if (SceneObject* o = scenes_->persistent().findWithTag(tag)) return o;
+    return scenes_->active().findWithTag(tag);
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) {
+    std::vector<SceneObject*> out = scenes_->persistent().findAllWithTag(tag);
+    for (SceneObject* o : scenes_->active().findAllWithTag(tag)) out.push_back(o);
+    return out;
+}
+
+void Engine::sceneUnloading(Scene& scene) {
+    for (EngineSystem* s : systems_) s->sceneUnloading(scene);
+    scheduler_.purgeDestroyed();
+}
+
+}  // namespace engine

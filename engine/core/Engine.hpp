@@ -1,0 +1,105 @@
+// The engine: clock, random generator, scheduler, type registry, scenes, the systems that plug into the
+// frame (physics, navigation, animation, the preference store) and the services components may ask for.
+#pragma once
+
+#include <cassert>
+#include <memory>
+#include <type_traits>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/MainThreadQueue.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Scheduler.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/TypeRegistry.hpp"
+
+namespace engine {
+
+// A module that takes part in the frame at fixed points.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // First in the frame, before any start: input for this frame.
+    virtual void beginFrame(float /*dt*/) {}
+    // Inside each fixed step, after every fixedUpdate: the physics step and its callbacks, then hits.
+    virtual void fixedStep(float /*dt*/) {}
+    // After delayed calls and routines: navigation agents, then animation controllers.
+    virtual void frameStep(float /*dt*/) {}
+    // Last in the frame: commit what this frame saved.
+    virtual void endOfFrame() {}
+    // The scene is about to be released: drop everything that points into it.
+    virtual void sceneUnloading(Scene& /*scene*/) {}
+};
+
+class Engine {
+public:
+    explicit Engine(std::uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    TypeRegistry& types() { return types_; }
+    SceneManager& scenes() { return *scenes_; }
+    Scene& scene() { return scenes_->active(); }
+    MainThreadQueue& mainThread() { return mainThread_; }
+
+    // Takes ownership of a module (physics world, navigation, store...), provides it as a service of
+    // type T and, when it is an EngineSystem, runs it in the frame in the order added. Owned modules
+    // outlive every scene, so components may call them from onDestroy.
+    template <class T> T& own(std::unique_ptr<T> module) {
+        T& ref = *module;
+        provide<T>(&ref);
+        if constexpr (std::is_base_of_v<EngineSystem, T>) systems_.push_back(&ref);
+        owned_.push_back(std::shared_ptr<void>(std::move(module)));
+        return ref;
+    }
+    const std::vector<EngineSystem*>& systems() const { return systems_; }
+
+    // Service locator: modules and the app provide their services; components find them by type.
+    template <class T> void provide(T* service) { services_[std::type_index(typeid(T))] = service; }
+    template <class T> T* find() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T> T& get() const {
+        T* service = find<T>();
+        assert(service && "service not provided");
+        return *service;
+    }
+
+    // One frame of `dt` seconds, in the documented order: starts, fixed steps, update, delayed calls
+    // and routines, systems, lateUpdate, end of frame (store commit, deferred scene loads).
+    void frame(float dt);
+    bool inFrame() const { return inFrame_; }
+
+    // Active objects with the tag in the persistent scene first, then the active scene.
+    SceneObject* findWithTag(std::string_view tag);
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag);
+
+    // Called by the scene manager before a scene's memory goes.
+    void sceneUnloading(Scene& scene);
+
+private:
+    template <class F> void forEachScene(F&& f);
+
+    Time time_;
+    Random random_;
+    Scheduler scheduler_;
+    TypeRegistry types_;
+    MainThreadQueue mainThread_;
+    std::vector<std::shared_ptr<void>> owned_;
+    std::vector<EngineSystem*> systems_;
+    std::unordered_map<std::type_index, void*> services_;
+    std::unique_ptr<SceneManager> scenes_;
+    double fixedAccumulator_ = 0.0;
+    bool inFrame_ = false;
+};
+
+}  // namespace engine

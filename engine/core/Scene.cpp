@@ -1,0 +1,193 @@
+#include "engine/core/Scene.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+void callSafely(Component& component, const char* hookName, void (*call)(Component&)) {
+    try {
+        call(component);
+    } catch (const std::exception& e) {
+        log::error(std::string(hookName) + " of " + std::string(component.typeName()) + " on " +
+                   component.object().path() + " failed: " + e.what());
+    }
+}
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() = default;
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+    if (parent && &parent->scene() != this) {
+        log::error("createObject: parent " + parent->path() + " belongs to another scene; creating a root");
+        parent = nullptr;
+    }
+    objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
+    SceneObject& o = *objects_.back();
+    if (parent) {
+        parent->attachChild(o);
+        o.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(&o);
+    }
+    return o;
+}
+
+void Scene::destroy(SceneObject& object) {
+    if (object.destroyed_ || &object.scene() != this) return;
+    if (object.activeInHierarchy_ && !building_) object.setActive(false);
+    // Collect the subtree first: onDestroy may change the hierarchy.
+    std::vector<SceneObject*> subtree{&object};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (SceneObject* child : subtree[i]->children_) subtree.push_back(child);
+    for (SceneObject* o : subtree) {
+        for (auto& c : o->components_) {
+            if (c->destroyed_) continue;
+            engine_->scheduler().stopAll(*c);
+            if (c->awoken_) callSafely(*c, "onDestroy", [](Component& x) { x.onDestroy(); });
+            c->destroyed_ = true;
+        }
+        o->destroyed_ = true;
+        o->activeSelf_ = false;
+        o->activeInHierarchy_ = false;
+    }
+    object.detachFromParent();
+    needsCompact_ = true;
+}
+
+SceneObject* Scene::findByPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    std::size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (SceneObject* r : roots_) {
+        if (r->name_ != first) continue;
+        if (slash == std::string_view::npos) return r;
+        return r->find(path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyed_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyed_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+void Scene::wake() {
+    building_ = false;
+    // Scene order: depth-first over the roots, so parents wake before children.
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (SceneObject* o : order) {
+        if (o->activeInHierarchy_ && !o->destroyed_) o->activate();
+    }
+}
+
+void Scene::registerHooks(Component& c) {
+    if (c.hooks_ & kHookUpdate) update_.push_back(&c);
+    if (c.hooks_ & kHookFixedUpdate) fixedUpdate_.push_back(&c);
+    if (c.hooks_ & kHookLateUpdate) lateUpdate_.push_back(&c);
+}
+
+void Scene::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
+}
+
+void Scene::runStarts() {
+    // Starts may activate more objects; those start in this same pass, in activation order. A component
+    // that went inactive meanwhile is dropped here and queued again when it is next enabled.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        callSafely(*c, "start", [](Component& x) { x.start(); });
+    }
+    pendingStart_.clear();
+}
+
+template <class F>
+void Scene::runHook(std::vector<Component*>& list, F&& call, const char* hookName) {
+    // Components added during the pass run from the next frame on.
+    std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_ && c->started_) {
+            callSafely(*c, hookName, call);
+        }
+    }
+    if (needsCompact_) compact();
+}
+
+void Scene::runFixedUpdate() {
+    runHook(fixedUpdate_, [](Component& c) { c.fixedUpdate(); }, "fixedUpdate");
+}
+void Scene::runUpdate() {
+    runHook(update_, [](Component& c) { c.update(); }, "update");
+}
+void Scene::runLateUpdate() {
+    runHook(lateUpdate_, [](Component& c) { c.lateUpdate(); }, "lateUpdate");
+}
+
+void Scene::compact() {
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(update_, gone);
+    std::erase_if(fixedUpdate_, gone);
+    std::erase_if(lateUpdate_, gone);
+    std::erase_if(pendingStart_, gone);
+    needsCompact_ = false;
+}
+
+void Scene::transferRoot(SceneObject& root, Scene& to) {
+    if (root.parent_ || &root.scene() != this || &to == this) return;
+    std::vector<SceneObject*> subtree{&root};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (SceneObject* child : subtree[i]->children_) subtree.push_back(child);
+    std::erase(roots_, &root);
+    to.roots_.push_back(&root);
+    for (SceneObject* o : subtree) {
+        auto it = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
+        to.objects_.push_back(std::move(*it));
+        objects_.erase(it);
+        o->scene_ = &to;
+        for (auto& c : o->components_) {
+            auto moveFrom = [&](std::vector<Component*>& from, std::vector<Component*>& into) {
+                auto at = std::find(from.begin(), from.end(), c.get());
+                if (at == from.end()) return;
+                from.erase(at);
+                into.push_back(c.get());
+            };
+            moveFrom(update_, to.update_);
+            moveFrom(fixedUpdate_, to.fixedUpdate_);
+            moveFrom(lateUpdate_, to.lateUpdate_);
+            moveFrom(pendingStart_, to.pendingStart_);
+        }
+    }
+}
+
+void Scene::destroyAll() {
+    std::vector<SceneObject*> roots = roots_;
+    for (SceneObject* r : roots) destroy(*r);
+}
+
+}  // namespace engine

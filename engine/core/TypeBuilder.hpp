@@ -1,0 +1,209 @@
+// How a component type describes its fields and operations; used from each type's static describe().
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Color.hpp"
+#include "engine/core/OpBinding.hpp"
+#include "engine/core/Vec2.hpp"
+#include "engine/core/Vec3.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/TypeRegistry.hpp"
+
+namespace engine {
+
+namespace detail {
+
+std::string describeJson(const nlohmann::json& value);
+float numberFrom(const nlohmann::json& value, const char* what);
+// Splits "path#Type" into its two halves; the type half is empty when absent.
+std::pair<std::string, std::string> splitComponentRef(const std::string& ref);
+SceneObject& objectAt(const nlohmann::json& value, RefResolver& resolver);
+Component* componentOn(SceneObject& object, const std::string& typeName,
+                       const std::function<bool(Component*)>& matches, const std::string& ref);
+OpBinding bindingFrom(const nlohmann::json& value, RefResolver& resolver);
+std::string refPath(const SceneObject* object);
+std::string refPath(const Component* component);
+
+template <class M> struct FieldTraits;
+
+template <> struct FieldTraits<int> {
+    static constexpr FieldKind kind = FieldKind::Int;
+    static int from(const nlohmann::json& v, RefResolver&) {
+        if (!v.is_number_integer()) throw FieldError("expected an integer, got " + describeJson(v));
+        auto n = v.get<std::int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            throw FieldError("integer " + std::to_string(n) + " is out of range");
+        return static_cast<int>(n);
+    }
+    static nlohmann::json to(int v) { return v; }
+};
+template <> struct FieldTraits<float> {
+    static constexpr FieldKind kind = FieldKind::Float;
+    static float from(const nlohmann::json& v, RefResolver&) { return numberFrom(v, "a number"); }
+    static nlohmann::json to(float v) { return v; }
+};
+template <> struct FieldTraits<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+    static bool from(const nlohmann::json& v, RefResolver&) {
+        if (!v.is_boolean()) throw FieldError("expected true or false, got " + describeJson(v));
+        return v.get<bool>();
+    }
+    static nlohmann::json to(bool v) { return v; }
+};
+template <> struct FieldTraits<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
+    static std::string from(const nlohmann::json& v, RefResolver&) {
+        if (!v.is_string()) throw FieldError("expected a string, got " + describeJson(v));
+        return v.get<std::string>();
+    }
+    static nlohmann::json to(const std::string& v) { return v; }
+};
+template <> struct FieldTraits<Vec2> {
+    static constexpr FieldKind kind = FieldKind::Vec2;
+    static Vec2 from(const nlohmann::json& v, RefResolver&);
+    static nlohmann::json to(const Vec2& v) { return {v.x, v.y}; }
+};
+template <> struct FieldTraits<Vec3> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+    static Vec3 from(const nlohmann::json& v, RefResolver&);
+    static nlohmann::json to(const Vec3& v) { return {v.x, v.y, v.z}; }
+};
+template <> struct FieldTraits<Color> {
+    static constexpr FieldKind kind = FieldKind::Color;
+    // [r, g, b], [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+    static Color from(const nlohmann::json& v, RefResolver&);
+    static nlohmann::json to(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+};
+template <> struct FieldTraits<SceneObject*> {
+    static constexpr FieldKind kind = FieldKind::Object;
+    static SceneObject* from(const nlohmann::json& v, RefResolver& r) {
+        return v.is_null() ? nullptr : &objectAt(v, r);
+    }
+    static nlohmann::json to(const SceneObject* v) { return v ? nlohmann::json(refPath(v)) : nlohmann::json(); }
+};
+template <> struct FieldTraits<Ref<SceneObject>> {
+    static constexpr FieldKind kind = FieldKind::Object;
+    static Ref<SceneObject> from(const nlohmann::json& v, RefResolver& r) {
+        return FieldTraits<SceneObject*>::from(v, r);
+    }
+    static nlohmann::json to(const Ref<SceneObject>& v) { return FieldTraits<SceneObject*>::to(v.get()); }
+};
+
+// A reference to a component: "path" (first component of the field's type there) or "path#Type".
+template <class C>
+    requires std::is_base_of_v<Component, C>
+struct FieldTraits<C*> {
+    static constexpr FieldKind kind = FieldKind::Component;
+    static C* from(const nlohmann::json& v, RefResolver& r) {
+        if (v.is_null()) return nullptr;
+        SceneObject& object = objectAt(v, r);
+        auto [path, typeName] = splitComponentRef(v.get<std::string>());
+        Component* found = componentOn(
+            object, typeName, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }, v.get<std::string>());
+        return dynamic_cast<C*>(found);
+    }
+    static nlohmann::json to(const C* v) { return v ? nlohmann::json(refPath(v)) : nlohmann::json(); }
+};
+template <class C>
+    requires std::is_base_of_v<Component, C>
+struct FieldTraits<Ref<C>> {
+    static constexpr FieldKind kind = FieldKind::Component;
+    static Ref<C> from(const nlohmann::json& v, RefResolver& r) { return FieldTraits<C*>::from(v, r); }
+    static nlohmann::json to(const Ref<C>& v) { return FieldTraits<C*>::to(v.get()); }
+};
+
+// "path#Type.op": checked against the registry when the scene loads.
+template <> struct FieldTraits<OpBinding> {
+    static constexpr FieldKind kind = FieldKind::Binding;
+    static OpBinding from(const nlohmann::json& v, RefResolver& r) { return bindingFrom(v, r); }
+    static nlohmann::json to(const OpBinding& b) { return b.text; }
+};
+
+template <class E> struct FieldTraits<std::vector<E>> {
+    static constexpr FieldKind kind = FieldKind::List;
+    static constexpr FieldKind element = FieldTraits<E>::kind;
+    static std::vector<E> from(const nlohmann::json& v, RefResolver& r) {
+        if (!v.is_array()) throw FieldError("expected a list, got " + describeJson(v));
+        std::vector<E> out;
+        out.reserve(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            try {
+                out.push_back(FieldTraits<E>::from(v[i], r));
+            } catch (const FieldError& e) {
+                throw FieldError("item " + std::to_string(i) + ": " + e.what());
+            }
+        }
+        return out;
+    }
+    static nlohmann::json to(const std::vector<E>& v) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& item : v) out.push_back(FieldTraits<E>::to(item));
+        return out;
+    }
+};
+
+template <class M> constexpr FieldKind elementKindOf() {
+    if constexpr (FieldTraits<M>::kind == FieldKind::List) return FieldTraits<M>::element;
+    else return FieldTraits<M>::kind;
+}
+
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // A designer value set from scene files; `member` may belong to a base class of T.
+    template <class C, class M>
+    TypeBuilder& field(std::string name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = detail::FieldTraits<M>::kind;
+        f.element = detail::elementKindOf<M>();
+        f.set = [member](Component& c, const nlohmann::json& v, RefResolver& r) {
+            static_cast<T&>(c).*member = detail::FieldTraits<M>::from(v, r);
+        };
+        f.get = [member](const Component& c) { return detail::FieldTraits<M>::to(static_cast<const T&>(c).*member); };
+        info_.fields_.push_back(std::move(f));
+        return *this;
+    }
+
+    // A parameterless operation that buttons, animation events and delayed calls may name.
+    template <class C>
+    TypeBuilder& op(std::string name, void (C::*fn)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.ops_.push_back(OpInfo{std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T>
+concept Describable = requires(TypeBuilder<T>& b) { T::describe(b); };
+
+template <class T>
+const TypeInfo& TypeRegistry::add(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    TypeInfo& info = insert(std::move(name), std::type_index(typeid(T)));
+    info.hooks_ = hookMaskOf<T>();
+    info.factory_ = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (Describable<T>) {
+        TypeBuilder<T> builder(info);
+        T::describe(builder);
+    }
+    return info;
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// The registry of component types: name, factory, the designer fields scenes may set and the
+// parameterless operations buttons, animation events and delayed calls may name.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Component;
+class SceneObject;
+
+// A value that does not fit its field; the scene loader adds file, object path and field.
+class FieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Turns reference strings ("/City/Prison1/Cell3", "Cell3" relative to the scene root) into objects.
+class RefResolver {
+public:
+    virtual ~RefResolver() = default;
+    // Returns null when nothing has that path; the field setter reports it.
+    virtual SceneObject* resolveObject(const std::string& path) = 0;
+};
+
+enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Object, Component, Binding, List };
+
+const char* toString(FieldKind kind);
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Int;
+    FieldKind element = FieldKind::Int;  // for lists
+    std::function<void(Component&, const nlohmann::json&, RefResolver&)> set;
+    std::function<nlohmann::json(const Component&)> get;
+};
+
+struct OpInfo {
+    std::string name;
+    std::function<void(Component&)> call;
+};
+
+class TypeInfo {
+public:
+    const std::string& name() const { return name_; }
+    std::type_index type() const { return type_; }
+    std::uint8_t hooks() const { return hooks_; }
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+    const std::vector<OpInfo>& ops() const { return ops_; }
+    const FieldInfo* field(std::string_view name) const;
+    const OpInfo* op(std::string_view name) const;
+    // A new, unattached instance with its constructor defaults.
+    std::unique_ptr<Component> create() const;
+
+private:
+    template <class T> friend class TypeBuilder;
+    friend class TypeRegistry;
+    TypeInfo(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
+
+    std::string name_;
+    std::type_index type_;
+    std::uint8_t hooks_ = 0;
+    std::function<std::unique_ptr<Component>()> factory_;
+    std::vector<FieldInfo> fields_;
+    std::vector<OpInfo> ops_;
+};
+
+class TypeRegistry {
+public:
+    TypeRegistry() = default;
+    TypeRegistry(const TypeRegistry&) = delete;
+    TypeRegistry& operator=(const TypeRegistry&) = delete;
+
+    // Registers T under `name` and runs T::describe(TypeBuilder<T>&) when T has one.
+    // Registering a name or type twice is a programming error (asserts).
+    template <class T> const TypeInfo& add(std::string name);
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    template <class T> const TypeInfo* find() const { return find(std::type_index(typeid(T))); }
+    std::vector<const TypeInfo*> all() const;
+
+    // Creates a component of a registered type, typed and with its hooks known.
+    std::unique_ptr<Component> create(const TypeInfo& type) const;
+
+private:
+    TypeInfo& insert(std::string name, std::type_index type);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+}  // namespace engine
+
+#include "engine/core/TypeBuilder.hpp"

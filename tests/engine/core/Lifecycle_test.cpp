@@ -1,0 +1,204 @@
+#include "CoreFixture.hpp"
+
+namespace engine::testing {
+namespace {
+
+using Lifecycle = CoreTest;
+
+TEST_F(Lifecycle, FrameRunsHooksInDocumentedOrder) {
+    SceneObject& o = scene().createObject("A");
+    Recorder& r = addRecorder(o, "a");
+    r.onUpdate = [](Recorder& self) {
+        if (self.engine().time().frameCount() == 1) self.invoke("ping", 0.0f);
+    };
+    frames(2);
+    // A call due at once, made during update, runs in the same frame's call step.
+    Journal expected{"a.awake", "a.onEnable", "a.start", "a.fixedUpdate", "a.update", "a.ping", "a.lateUpdate",
+                     "a.fixedUpdate", "a.update", "a.lateUpdate"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(Lifecycle, SceneBuiltInOneGoWakesEveryoneBeforeAnyStart) {
+    auto built = std::make_unique<Scene>(engine, "built", 3);
+    built->beginBuilding();
+    SceneObject& a = built->createObject("A");
+    SceneObject& b = built->createObject("B", &a);
+    SceneObject& hidden = built->createObject("Hidden");
+    hidden.setActive(false);
+    addRecorder(a, "a");
+    addRecorder(b, "b");
+    addRecorder(hidden, "h");
+    EXPECT_TRUE(journal.empty()) << "no lifecycle call while the scene is being built";
+    engine.scenes().setActive(std::move(built));
+    frames(1);
+    Journal head(journal.begin(), journal.begin() + 6);
+    EXPECT_EQ(head, (Journal{"a.awake", "a.onEnable", "b.awake", "b.onEnable", "a.start", "b.start"}));
+    EXPECT_TRUE(only("h.").empty()) << "an inactive object is not woken";
+}
+
+TEST_F(Lifecycle, ObjectActivatedLaterGetsAwakeThenStartOnceOnly) {
+    SceneObject& o = scene().createObject("Later");
+    o.setActive(false);
+    addRecorder(o, "l");
+    frames(1);
+    EXPECT_TRUE(journal.empty());
+    o.setActive(true);
+    EXPECT_EQ(journal, (Journal{"l.awake", "l.onEnable"})) << "activation takes effect at once";
+    frames(1);
+    o.setActive(false);
+    o.setActive(true);
+    frames(1);
+    EXPECT_EQ(only("start").size(), 1u) << "start never runs again on re-activation";
+    EXPECT_EQ(only("awake").size(), 1u);
+    EXPECT_EQ(only("onEnable").size(), 2u);
+    EXPECT_EQ(only("onDisable").size(), 1u);
+}
+
+TEST_F(Lifecycle, InactiveParentHidesChildAndStopsItsHooks) {
+    SceneObject& parent = scene().createObject("P");
+    SceneObject& child = scene().createObject("C", &parent);
+    addRecorder(child, "c");
+    frames(1);
+    parent.setActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    journal.clear();
+    frames(2);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(Lifecycle, SelfDeactivationInsideCallbackFinishesTheCallback) {
+    SceneObject& o = scene().createObject("Self");
+    Recorder& r = addRecorder(o, "s");
+    bool ranToEnd = false;
+    r.onUpdate = [&](Recorder& self) {
+        self.object().setActive(false);
+        self.object().setLocalPosition({1, 2, 3});  // still runs after the deactivation
+        ranToEnd = true;
+    };
+    frames(2);
+    EXPECT_TRUE(ranToEnd);
+    EXPECT_EQ(o.localPosition(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(only("update").size(), 1u);
+    EXPECT_EQ(only("onDisable").size(), 1u);
+}
+
+TEST_F(Lifecycle, DestroyRunsDisableAndDestroyThenSuppressesEverything) {
+    SceneObject& o = scene().createObject("Doomed");
+    SceneObject& child = scene().createObject("Kid", &o);
+    Recorder& r = addRecorder(o, "d");
+    addRecorder(child, "k");
+    frames(1);
+    r.invoke("ping", 0.05f);
+    journal.clear();
+    scene().destroy(o);
+    EXPECT_TRUE(o.destroyed());
+    EXPECT_TRUE(child.destroyed());
+    EXPECT_EQ(scene().findByPath("/Doomed"), nullptr);
+    frames(5);
+    EXPECT_EQ(journal, (Journal{"d.onDisable", "k.onDisable", "d.onDestroy", "k.onDestroy"}));
+    EXPECT_EQ(r.pings, 0) << "a delayed call dies with its component";
+}
+
+TEST_F(Lifecycle, DisabledComponentSkipsUpdatesAndStartsWhenEnabled) {
+    SceneObject& o = scene().createObject("Off");
+    auto owned = engine.types().find("Recorder")->create();
+    owned->setEnabled(false);
+    auto& r = static_cast<Recorder&>(*owned);
+    r.journal = &journal;
+    o.attach(std::move(owned));
+    frames(2);
+    EXPECT_EQ(journal, (Journal{"r.awake"}));
+    r.setEnabled(true);
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"r.awake", "r.onEnable", "r.start", "r.fixedUpdate", "r.update", "r.lateUpdate"}));
+}
+
+TEST_F(Lifecycle, ComponentsActivatedByAStartStartInTheSameFrame) {
+    SceneObject& first = scene().createObject("First");
+    SceneObject& second = scene().createObject("Second");
+    second.setActive(false);
+    Recorder& a = addRecorder(first, "a");
+    addRecorder(second, "b");
+    a.onStart = [&](Recorder&) { second.setActive(true); };
+    frames(1);
+    Journal starts = only("start");
+    EXPECT_EQ(starts, (Journal{"a.start", "b.start"}));
+}
+
+TEST_F(Lifecycle, ExceptionInAHookIsLoggedNotPropagated) {
+    SceneObject& o = scene().createObject("Thrower");
+    Recorder& r = addRecorder(o, "t");
+    r.onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+    LogCapture log;
+    EXPECT_NO_THROW(frames(2));
+    EXPECT_EQ(log.count("update of Recorder on /Thrower failed: boom"), 2);
+}
+
+TEST_F(Lifecycle, OnlyOverriddenHooksAreListed) {
+    SceneObject& o = scene().createObject("Q");
+    o.addComponent<Quiet>();
+    o.addComponent<Quiet>();
+    EXPECT_EQ(scene().updateCount(), 0u);
+    addRecorder(o, "r");
+    EXPECT_EQ(scene().updateCount(), 1u);
+}
+
+TEST_F(Lifecycle, SurvivorsKeepRunningAcrossSceneLoads) {
+    SceneObject& keeper = scene().createObject("Keeper");
+    addRecorder(keeper, "k");
+    SceneObject& local = scene().createObject("Local");
+    addRecorder(local, "l");
+    engine.scenes().keepOnLoad(keeper);
+    frames(1);
+    engine.scenes().setActive(std::make_unique<Scene>(engine, "next", 1));
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"k.fixedUpdate", "k.update", "k.lateUpdate"}));
+    EXPECT_EQ(engine.findWithTag("Untagged"), &keeper);
+}
+
+TEST_F(Lifecycle, LoadInsideAFrameWaitsForTheFrameToEnd) {
+    int built = 0;
+    engine.scenes().setBuilder([&](Engine& e, int index) {
+        ++built;
+        return std::make_unique<Scene>(e, "s" + std::to_string(index), index);
+    });
+    SceneObject& o = scene().createObject("Loader");
+    Recorder& r = addRecorder(o, "x");
+    r.onUpdate = [&](Recorder& self) {
+        self.engine().scenes().load(2);
+        EXPECT_FALSE(self.destroyed()) << "the caller's scene lives until its callback returns";
+        self.onUpdate = nullptr;
+    };
+    frames(1);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(engine.scene().buildIndex(), 2);
+    EXPECT_EQ(only("onDestroy").size(), 1u);
+}
+
+TEST_F(Lifecycle, FailedLoadKeepsTheCurrentScene) {
+    engine.scenes().setBuilder([](Engine&, int index) -> std::unique_ptr<Scene> {
+        throw SceneError("scene " + std::to_string(index) + ": broken.json: bad");
+    });
+    Scene* before = &engine.scene();
+    EXPECT_THROW(engine.scenes().load(4), SceneError);
+    EXPECT_EQ(&engine.scene(), before);
+}
+
+TEST_F(Lifecycle, HeldBackgroundLoadStopsAtNinetyPercentAndIsDiscardedByADirectLoad) {
+    engine.scenes().setBuilder([](Engine& e, int index) { return std::make_unique<Scene>(e, "s", index); });
+    auto held = engine.scenes().loadAsync(0);
+    held->allowSceneActivation = false;
+    frames(3);
+    EXPECT_FLOAT_EQ(held->progress(), 0.9f);
+    EXPECT_FALSE(held->isDone());
+    engine.scenes().load(1);
+    EXPECT_TRUE(held->discarded());
+    held->allowSceneActivation = true;
+    frames(2);
+    EXPECT_EQ(engine.scene().buildIndex(), 1);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,157 @@
+#include "CoreFixture.hpp"
+
+namespace engine::testing {
+namespace {
+
+using DelayedCalls = CoreTest;
+using Routines = CoreTest;
+
+TEST_F(DelayedCalls, SeveralPendingCallsOfOneNameAllFireInDueOrder) {
+    SceneObject& o = scene().createObject("O");
+    Recorder& r = addRecorder(o, "r");
+    frames(1);
+    r.invoke("ping", 0.1f);
+    r.invoke("ping", 0.1f);
+    r.invoke("ping", 0.05f);
+    EXPECT_TRUE(r.isInvoking("ping"));
+    frames(3);  // +0.06 s
+    EXPECT_EQ(r.pings, 1);
+    frames(3);  // +0.12 s
+    EXPECT_EQ(r.pings, 3);
+    EXPECT_FALSE(r.isInvoking("ping"));
+}
+
+TEST_F(DelayedCalls, RunWhileTheObjectIsInactiveAndCanBeCancelled) {
+    SceneObject& o = scene().createObject("O");
+    Recorder& r = addRecorder(o, "r");
+    frames(1);
+    r.invoke("ping", 0.02f);
+    o.setActive(false);
+    frames(2);
+    EXPECT_EQ(r.pings, 1);
+    r.invoke("ping", 0.02f);
+    r.cancelInvoke("ping");
+    frames(2);
+    EXPECT_EQ(r.pings, 1);
+}
+
+TEST_F(DelayedCalls, UnknownOperationIsAnErrorNamingTheCaller) {
+    SceneObject& o = scene().createObject("Caller");
+    Recorder& r = addRecorder(o, "r");
+    LogCapture log;
+    r.invoke("pnig", 1.0f);
+    EXPECT_TRUE(log.contains("invoke: Recorder on /Caller has no operation 'pnig'"));
+    EXPECT_EQ(engine.scheduler().pendingCalls(), 0u);
+}
+
+TEST_F(DelayedCalls, ZeroDelayCallMadeDuringTheCallStepWaitsAFrame) {
+    SceneObject& o = scene().createObject("O");
+    Recorder& r = addRecorder(o, "r");
+    frames(1);
+    int seen = 0;
+    r.onUpdate = [&](Recorder& self) {
+        if (seen++ == 0) self.invoke("ping", 0.0f);
+    };
+    frames(1);
+    EXPECT_EQ(r.pings, 1) << "due at once, runs in this frame's call step";
+}
+
+class Counter : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    int ticks = 0;
+    Routine count(int n, float every) {
+        for (int i = 0; i < n; ++i) {
+            ++ticks;
+            journal->push_back("tick" + std::to_string(ticks));
+            co_await wait(every);
+        }
+        journal->push_back("done");
+    }
+    Routine stopper() {
+        journal->push_back("before");
+        co_await nextFrame();
+        stopAllRoutines();  // the caller included
+        journal->push_back("after-stop");
+        co_await nextFrame();
+        journal->push_back("never");
+    }
+};
+
+TEST_F(Routines, BodyRunsAtOnceUpToItsFirstWaitThenOnGameTime) {
+    SceneObject& o = scene().createObject("O");
+    auto& c = o.addComponent<Counter>();
+    c.journal = &journal;
+    RoutineHandle h = c.startRoutine(c.count(3, 0.2f));
+    EXPECT_EQ(journal, (Journal{"tick1"}));
+    frames(9);  // 0.18 s
+    EXPECT_EQ(c.ticks, 1);
+    frames(1);
+    EXPECT_EQ(c.ticks, 2);
+    frames(20);
+    EXPECT_EQ(journal.back(), "done");
+    EXPECT_FALSE(engine.scheduler().isRunning(h));
+}
+
+TEST_F(Routines, WaitShorterThanAFrameResumesEveryFrame) {
+    SceneObject& o = scene().createObject("O");
+    auto& c = o.addComponent<Counter>();
+    c.journal = &journal;
+    c.startRoutine(c.count(100, 0.002f));
+    frames(5, 1.0f / 60.0f);
+    EXPECT_EQ(c.ticks, 6);
+}
+
+TEST_F(Routines, StopByHandleDeactivationOrFromInside) {
+    SceneObject& o = scene().createObject("O");
+    auto& c = o.addComponent<Counter>();
+    c.journal = &journal;
+    RoutineHandle h = c.startRoutine(c.count(100, 0.02f));
+    frames(2);
+    c.stopRoutine(h);
+    int ticks = c.ticks;
+    frames(3);
+    EXPECT_EQ(c.ticks, ticks);
+
+    c.startRoutine(c.count(100, 0.02f));
+    o.setActive(false);
+    o.setActive(true);
+    ticks = c.ticks;
+    frames(3);
+    EXPECT_EQ(c.ticks, ticks) << "deactivation stops the object's routines";
+
+    journal.clear();
+    c.startRoutine(c.stopper());
+    frames(4);
+    EXPECT_EQ(journal, (Journal{"before", "after-stop"}));
+    EXPECT_EQ(engine.scheduler().runningRoutines(), 0u);
+}
+
+TEST_F(Routines, SeveralCopiesRunTogetherAndDieWithTheirObject) {
+    SceneObject& o = scene().createObject("O");
+    auto& c = o.addComponent<Counter>();
+    c.journal = &journal;
+    c.startRoutine(c.count(10, 0.02f));
+    c.startRoutine(c.count(10, 0.02f));
+    frames(2);
+    EXPECT_EQ(c.ticks, 6);
+    scene().destroy(o);
+    frames(3);
+    EXPECT_EQ(c.ticks, 6);
+    EXPECT_EQ(engine.scheduler().runningRoutines(), 0u);
+}
+
+TEST_F(Routines, HostedRoutineRunsAnotherComponentsCode) {
+    SceneObject& host = scene().createObject("Host");
+    SceneObject& other = scene().createObject("Other");
+    auto& runner = host.addComponent<Counter>();
+    auto& code = other.addComponent<Counter>();
+    code.journal = &journal;
+    runner.startRoutine(code.count(10, 0.02f));
+    host.setActive(false);
+    frames(3);
+    EXPECT_EQ(code.ticks, 1) << "the routine belongs to its host";
+}
+
+}  // namespace
+}  // namespace engine::testing
