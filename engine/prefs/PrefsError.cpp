@@ -1,0 +1,10 @@
+#include "engine/prefs/PrefsError.hpp"
+
+#include <utility>
+
+namespace engine {
+
+PrefsError::PrefsError(std::filesystem::path file, std::string reason)
+    : std::runtime_error(file.string() + ": " + reason), path_(std::move(file)), reason_(std::move(reason)) {}
+
+}  // namespace engine
