@@ -1,0 +1,32 @@
+// One line of the "ad requests and shows" trace: a request, show, reward, revenue or banner change of
+// the local ad service, as the headless runner prints it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/services/AdTypes.hpp"
+
+namespace engine {
+
+struct AdTraceEntry {
+    // "initialized", "load_request", "loaded", "load_failed", "show", "displayed", "display_failed",
+    // "reward", "hidden", "clicked", "revenue", "banner_create", "banner_show", "banner_hide",
+    // "banner_destroy".
+    std::string event;
+    std::optional<AdFormat> format;  // none for "initialized"
+    double time = 0.0;  // seconds of the service's clock (the sum of advance())
+    std::string placement;
+    std::string detail;  // "ignored" for a redundant load request, "watched"/"closed_early" on hidden, a position
+    std::optional<AdErrorCode> error;
+    std::optional<double> revenue;
+    std::string network;
+
+    // {"type":"ad","event":...,"time":...} plus the fields that are set. The ad-unit id is left
+    // out on purpose: it is a secret, and the format already tells which unit it was.
+    nlohmann::ordered_json toJson() const;
+};
+
+}  // namespace engine
