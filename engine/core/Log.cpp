@@ -23,6 +23,7 @@ namespace {
 struct SinkList {
     std::mutex mutex;
     std::vector<std::pair<int, LogSink>> sinks;
+    std::function<std::string(std::string)> redactor;
     int nextId = 1;
 };
 
@@ -49,14 +50,23 @@ void removeSink(int id) {
     std::erase_if(list.sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
+void setRedactor(std::function<std::string(std::string)> redactor) {
+    auto& list = sinkList();
+    std::lock_guard lock(list.mutex);
+    list.redactor = std::move(redactor);
+}
+
 void write(LogLevel level, std::string text) {
     auto& list = sinkList();
     // Copy the sinks so a sink may log or unregister without deadlocking.
     std::vector<LogSink> sinks;
+    std::function<std::string(std::string)> redactor;
     {
         std::lock_guard lock(list.mutex);
         for (auto& entry : list.sinks) sinks.push_back(entry.second);
+        redactor = list.redactor;
     }
+    if (redactor) text = redactor(std::move(text));
     LogRecord record{level, std::move(text)};
     if (sinks.empty()) {
         if (level >= LogLevel::Warning) std::fprintf(stderr, "[%s] %s\n", toString(level), record.text.c_str());

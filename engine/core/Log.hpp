@@ -26,6 +26,10 @@ namespace log {
 int addSink(LogSink sink);
 void removeSink(int id);
 
+// Applied to every line before any sink sees it; the app installs one that hides configured secrets,
+// so a careless log line cannot leak them. Pass an empty function to remove it.
+void setRedactor(std::function<std::string(std::string)> redactor);
+
 // With no sink registered, Warning and Error lines go to stderr so that nothing is lost silently.
 void write(LogLevel level, std::string text);
 inline void debug(std::string text) { write(LogLevel::Debug, std::move(text)); }

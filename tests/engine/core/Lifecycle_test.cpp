@@ -202,3 +202,23 @@ TEST_F(Lifecycle, HeldBackgroundLoadStopsAtNinetyPercentAndIsDiscardedByADirectL
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine {
+namespace {
+
+TEST(Log, RedactorHidesTextBeforeAnySinkSeesIt) {
+    LogCapture log;
+    log::setRedactor([](std::string text) {
+        for (std::size_t at; (at = text.find("s3cret")) != std::string::npos;) text.replace(at, 6, "<secret>");
+        return text;
+    });
+    log::info("key is s3cret");
+    log::setRedactor(nullptr);
+    log::info("plain s3cret");
+    EXPECT_TRUE(log.contains("key is <secret>"));
+    EXPECT_TRUE(log.contains("plain s3cret"));
+    EXPECT_FALSE(log.contains("key is s3cret"));
+}
+
+}  // namespace
+}  // namespace engine
