@@ -6,8 +6,8 @@
 namespace engine {
 
 void Light::awake() {
-    if (type != "directional" && type != "point")
-        log::error("Light on " + object().path() + ": unknown type '" + type + "' (directional or point); drawn as directional");
+    if (kind != "directional" && kind != "point")
+        log::error("Light on " + object().path() + ": unknown kind '" + kind + "' (directional or point); drawn as directional");
 }
 
 }  // namespace engine

@@ -13,18 +13,18 @@ namespace engine {
 class Light : public Component {
 public:
     // Designer values.
-    std::string type = "directional";  // "directional" or "point"
+    std::string kind = "directional";  // "directional" or "point" (scene files cannot use "type")
     float intensity = 1.0f;            // 0 = off; 1 = full
     Color color;
     float range = 10.0f;               // units a point light reaches
 
-    bool isPoint() const { return type == "point"; }
+    bool isPoint() const { return kind == "point"; }
 
-    // Reports an unknown type (it is then treated as directional).
+    // Reports an unknown kind (it is then treated as directional).
     void awake() override;
 
     static void describe(TypeBuilder<Light>& t) {
-        t.field("type", &Light::type).field("intensity", &Light::intensity).field("color", &Light::color)
+        t.field("kind", &Light::kind).field("intensity", &Light::intensity).field("color", &Light::color)
          .field("range", &Light::range);
     }
 };
