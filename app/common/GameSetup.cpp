@@ -1,0 +1,94 @@
+#include "app/common/GameSetup.hpp"
+
+#include <charconv>
+
+#include "app/common/DemoClock.hpp"
+#include "engine/animation/Animation.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/Render.hpp"
+#include "engine/scene/SceneFiles.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/prefs/PrefsSystem.hpp"
+
+namespace app {
+
+namespace {
+
+// Drives the simulated ad network on the game clock, so that ad latency and countdowns are
+// deterministic in headless runs.
+class ServiceClock : public engine::EngineSystem {
+public:
+    explicit ServiceClock(engine::LocalAdService& ads) : ads_(ads) {}
+    void beginFrame(float dt) override { ads_.advance(dt); }
+
+private:
+    engine::LocalAdService& ads_;
+};
+
+engine::ServiceConfig loadConfig(const engine::Content& content) {
+    try {
+        return engine::ServiceConfig::load(content.config() / engine::ServiceConfig::kFileName);
+    } catch (const engine::ServiceConfigError& e) {
+        throw SetupError(e.what());
+    }
+}
+
+}  // namespace
+
+GameSetup::GameSetup(const SetupOptions& options) : content_(options.content), config_(loadConfig(options.content)) {
+    engine_ = std::make_unique<engine::Engine>(options.seed);
+    engine::Engine& e = *engine_;
+    e.provide<engine::Content>(&content_);
+
+    std::unique_ptr<engine::Prefs> store;
+    try {
+        auto mode = options.moveBadSave ? engine::PrefsOpenMode::MoveAsideBadFile : engine::PrefsOpenMode::Strict;
+        store = engine::Prefs::open(options.dataDir / kSaveFile, mode);
+    } catch (const engine::PrefsError& err) {
+        throw SetupError(std::string(err.what()) + " (the save was left untouched; start with --move-bad-save to keep it aside and begin afresh)");
+    }
+    prefs_ = &engine::installPrefs(e, std::move(store));
+
+    engine::LocalServices::Options serviceOptions;
+    serviceOptions.analyticsFile = options.dataDir / "analytics.jsonl";
+    serviceOptions.trace = options.trace;
+    serviceOptions.systemBrowser = options.systemBrowser;
+    services_ = &e.own(std::make_unique<engine::LocalServices>(config_, e.mainThread(), serviceOptions));
+    services_->setClock([&e] { return e.time().time(); });
+    e.own(std::make_unique<ServiceClock>(services_->ads()));
+    engine::Services located = services_->services();
+    e.provide<engine::AdService>(&located.ads);
+    e.provide<engine::LocalAdService>(&services_->ads());
+    e.provide<engine::EventAnalytics>(&located.analytics);
+    e.provide<engine::RevenueAnalytics>(&located.revenueAnalytics);
+    e.provide<engine::WebOpener>(&located.web);
+    e.provide<engine::ServiceConfig>(&config_);
+    // Frame order of the modules: input, then UI (touches first), physics before render (projectiles
+    // are cast after the physics step), navigation before animation.
+    engine::installSceneFiles(e, content_);
+    engine::installInput(e);
+    engine::installUi(e);
+    engine::installRender(e, content_);
+    engine::installAnimation(e, content_);
+    registerDemoTypes(e.types());
+
+    // A careless log line must not leak a configured secret.
+    engine::log::setRedactor([redactor = config_.redactor()](std::string text) { return redactor.apply(std::move(text)); });
+}
+
+GameSetup::~GameSetup() { engine::log::setRedactor(nullptr); }
+
+void GameSetup::loadScene(const std::string& indexOrFile) {
+    int index = 0;
+    auto [ptr, ec] = std::from_chars(indexOrFile.data(), indexOrFile.data() + indexOrFile.size(), index);
+    if (ec == std::errc() && ptr == indexOrFile.data() + indexOrFile.size()) {
+        engine_->scenes().load(index);
+        return;
+    }
+    engine::SceneLoader loader(*engine_);
+    engine_->scenes().setActive(loader.loadFile(indexOrFile));
+}
+
+}  // namespace app

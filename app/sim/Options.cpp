@@ -1,0 +1,84 @@
+#include "app/sim/Options.hpp"
+
+#include <charconv>
+
+namespace sim {
+
+namespace {
+
+template <class T>
+T parseNumber(const std::string& option, const std::string& value) {
+    T out{};
+    auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
+    if (ec != std::errc() || ptr != value.data() + value.size())
+        throw UsageError(option + ": '" + value + "' is not a valid number");
+    return out;
+}
+
+double parseSeconds(const std::string& option, const std::string& value) {
+    std::size_t used = 0;
+    double out = 0;
+    try {
+        out = std::stod(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != value.size() || value.empty() || !(out > 0)) throw UsageError(option + ": '" + value + "' is not a positive number of seconds");
+    return out;
+}
+
+}  // namespace
+
+const char* usage() {
+    return "usage: precinct-sim [options]\n"
+           "  --scene INDEX|FILE     build index (0 start, 1 city) or a scene file (default 0)\n"
+           "  --data-dir DIR         where the save lives (default $XDG_DATA_HOME/precinct)\n"
+           "  --content DIR          the content folder (default: found from the working directory)\n"
+           "  --seed N               random seed (default 1)\n"
+           "  --fps N                fixed frame rate of the run (default 60)\n"
+           "  --seconds S            how long to run (default 10)\n"
+           "  --frames N             how many frames to run (instead of --seconds)\n"
+           "  --script FILE          JSON lines of timed actions (see below)\n"
+           "  --print PATH#Type.field  print a field at the end (repeatable)\n"
+           "  --print-every S        print the fields every S seconds as well\n"
+           "  --move-bad-save        keep a damaged save under a new name and start afresh\n"
+           "  --quiet                leave log lines out of the trace\n"
+           "Script lines: {\"touch\":\"down|move|up\",\"finger\":0,\"x\":270,\"y\":480,\"at\":1.0}\n"
+           "  {\"tap\":\"/Canvas/Button\"} {\"call\":\"/Officer#policemain.rankoff\"}\n"
+           "  {\"print\":\"/Officer#policemain.detainee\"} {\"walk_to\":\"/City/Prison1\",\"radius\":2}\n"
+           "  {\"wait\":2.5} {\"pref\":\"money\",\"value\":500}\n"
+           "Output: JSON lines on stdout; exit 0 on success, 1 when the run logged an error, 2 on bad input.\n";
+}
+
+Options parseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--scene") o.scene = value();
+        else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--content") o.contentDir = value();
+        else if (a == "--seed") o.seed = parseNumber<std::uint64_t>(a, value());
+        else if (a == "--fps") {
+            o.fps = parseNumber<int>(a, value());
+            if (o.fps < 1 || o.fps > 1000) throw UsageError("--fps: must be 1 to 1000");
+        } else if (a == "--seconds") o.seconds = parseSeconds(a, value());
+        else if (a == "--frames") {
+            o.frames = parseNumber<long>(a, value());
+            if (*o.frames < 1) throw UsageError("--frames: must be at least 1");
+        } else if (a == "--script") o.script = value();
+        else if (a == "--print") o.print.push_back(value());
+        else if (a == "--print-every") o.printEvery = parseSeconds(a, value());
+        else if (a == "--move-bad-save") o.moveBadSave = true;
+        else if (a == "--quiet") o.quiet = true;
+        else throw UsageError("unknown option '" + a + "' (see --help)");
+    }
+    if (o.seconds && o.frames) throw UsageError("give --seconds or --frames, not both");
+    return o;
+}
+
+}  // namespace sim

@@ -1,0 +1,37 @@
+// The headless runner's command line.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    std::string scene = "0";              // a build index or a scene file
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir;
+    std::uint64_t seed = 1;
+    int fps = 60;
+    std::optional<double> seconds;        // default 10 s when neither is given
+    std::optional<long> frames;
+    std::optional<std::filesystem::path> script;
+    std::vector<std::string> print;       // "path#Type.field", printed at the end (or every printEvery)
+    std::optional<double> printEvery;
+    bool moveBadSave = false;
+    bool quiet = false;                   // no log lines in the trace
+    bool help = false;
+};
+
+// Throws UsageError with a message naming the option and the problem.
+Options parseOptions(const std::vector<std::string>& args);
+const char* usage();
+
+}  // namespace sim

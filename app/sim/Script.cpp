@@ -1,0 +1,146 @@
+#include "app/sim/Script.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace sim {
+
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void fail(const std::string& source, int line, const std::string& why) {
+    throw ScriptError(source + ":" + std::to_string(line) + ": " + why);
+}
+
+double number(const json& j, const char* key, const std::string& source, int line) {
+    if (!j.contains(key)) fail(source, line, std::string("missing \"") + key + "\"");
+    if (!j[key].is_number()) fail(source, line, std::string("\"") + key + "\" must be a number");
+    return j[key].get<double>();
+}
+
+std::string text(const json& j, const char* key, const std::string& source, int line) {
+    if (!j[key].is_string() || j[key].get<std::string>().empty())
+        fail(source, line, std::string("\"") + key + "\" must be a non-empty string");
+    return j[key].get<std::string>();
+}
+
+void allowOnly(const json& j, std::initializer_list<const char*> keys, const std::string& source, int line) {
+    std::set<std::string> allowed(keys.begin(), keys.end());
+    for (const auto& [key, value] : j.items())
+        if (!allowed.contains(key)) fail(source, line, "unknown key \"" + key + "\"");
+}
+
+// "path#Type.member": the checks that can be made before the scene exists.
+void checkMemberRef(const std::string& ref, const char* what, const std::string& source, int line) {
+    std::size_t hash = ref.find('#');
+    std::size_t dot = ref.rfind('.');
+    if (hash == std::string::npos || hash == 0 || dot == std::string::npos || dot < hash + 2 || dot + 1 == ref.size())
+        fail(source, line, std::string("\"") + ref + "\" is not of the form \"path#Type." + what + "\"");
+}
+
+}  // namespace
+
+Script parseScript(const std::string& content, const std::string& source) {
+    Script script;
+    std::istringstream in(content);
+    std::string raw;
+    int line = 0;
+    double clock = 0.0;
+    while (std::getline(in, raw)) {
+        ++line;
+        std::size_t first = raw.find_first_not_of(" \t\r");
+        if (first == std::string::npos || raw.compare(first, 2, "//") == 0) continue;
+        json j;
+        try {
+            j = json::parse(raw);
+        } catch (const json::parse_error& e) {
+            fail(source, line, std::string("not valid JSON: ") + e.what());
+        }
+        if (!j.is_object()) fail(source, line, "each line must be a JSON object");
+
+        if (j.contains("pref")) {
+            allowOnly(j, {"pref", "value"}, source, line);
+            if (!j["value"].is_number_integer()) fail(source, line, "\"value\" must be a whole number");
+            auto value = j["value"].get<std::int64_t>();
+            if (value < INT32_MIN || value > INT32_MAX) fail(source, line, "\"value\" does not fit in 32 bits");
+            script.prefs.push_back({text(j, "pref", source, line), static_cast<int>(value)});
+            continue;
+        }
+        if (j.contains("wait")) {
+            allowOnly(j, {"wait"}, source, line);
+            double s = number(j, "wait", source, line);
+            if (s < 0) fail(source, line, "\"wait\" must not be negative");
+            clock += s;
+            continue;
+        }
+
+        Action a;
+        a.line = line;
+        a.at = clock;
+        if (j.contains("at")) {
+            a.at = number(j, "at", source, line);
+            if (a.at < 0) fail(source, line, "\"at\" must not be negative");
+        }
+        if (j.contains("touch")) {
+            allowOnly(j, {"at", "touch", "finger", "x", "y"}, source, line);
+            std::string phase = text(j, "touch", source, line);
+            if (phase == "down") a.kind = Action::Kind::TouchDown;
+            else if (phase == "move") a.kind = Action::Kind::TouchMove;
+            else if (phase == "up") a.kind = Action::Kind::TouchUp;
+            else fail(source, line, "\"touch\" must be \"down\", \"move\" or \"up\", not \"" + phase + "\"");
+            a.finger = j.contains("finger") ? static_cast<int>(number(j, "finger", source, line)) : 0;
+            if (a.finger < 0 || a.finger > 9) fail(source, line, "\"finger\" must be 0 to 9");
+            a.screen = {static_cast<float>(number(j, "x", source, line)), static_cast<float>(number(j, "y", source, line))};
+        } else if (j.contains("tap")) {
+            allowOnly(j, {"at", "tap"}, source, line);
+            a.kind = Action::Kind::Tap;
+            a.target = text(j, "tap", source, line);
+        } else if (j.contains("call")) {
+            allowOnly(j, {"at", "call"}, source, line);
+            a.kind = Action::Kind::Call;
+            a.target = text(j, "call", source, line);
+            checkMemberRef(a.target, "op", source, line);
+        } else if (j.contains("print")) {
+            allowOnly(j, {"at", "print"}, source, line);
+            a.kind = Action::Kind::Print;
+            a.target = text(j, "print", source, line);
+            checkMemberRef(a.target, "field", source, line);
+        } else if (j.contains("walk_to")) {
+            allowOnly(j, {"at", "walk_to", "radius", "timeout"}, source, line);
+            a.kind = Action::Kind::WalkTo;
+            const json& to = j["walk_to"];
+            if (to.is_string()) {
+                a.target = text(j, "walk_to", source, line);
+            } else if (to.is_array() && to.size() == 3 && std::all_of(to.begin(), to.end(), [](const json& n) { return n.is_number(); })) {
+                a.toPoint = true;
+                a.point = {to[0].get<float>(), to[1].get<float>(), to[2].get<float>()};
+            } else {
+                fail(source, line, "\"walk_to\" must be an object path or [x, y, z]");
+            }
+            if (j.contains("radius")) a.radius = static_cast<float>(number(j, "radius", source, line));
+            if (j.contains("timeout")) a.timeout = static_cast<float>(number(j, "timeout", source, line));
+            if (a.radius <= 0 || a.timeout <= 0) fail(source, line, "\"radius\" and \"timeout\" must be positive");
+        } else {
+            fail(source, line, "no action: expected one of touch, tap, call, print, walk_to, wait, pref");
+        }
+        script.actions.push_back(a);
+    }
+    std::stable_sort(script.actions.begin(), script.actions.end(),
+                     [](const Action& x, const Action& y) { return x.at < y.at; });
+    return script;
+}
+
+Script loadScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError(file.string() + ": cannot read the script file");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parseScript(buffer.str(), file.string());
+}
+
+}  // namespace sim

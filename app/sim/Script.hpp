@@ -1,0 +1,55 @@
+// A headless run's script: JSON lines of timed actions, checked whole before anything runs.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Vec2.hpp"
+#include "engine/core/Vec3.hpp"
+
+namespace sim {
+
+// A script that cannot run; the message names the file, the line and the reason.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Action {
+    enum class Kind { TouchDown, TouchMove, TouchUp, Tap, Call, Print, WalkTo };
+    Kind kind = Kind::Call;
+    double at = 0.0;      // game seconds since the scene started
+    int line = 0;         // in the script file, for messages
+    int finger = 0;       // touches
+    engine::Vec2 screen;  // touches, in screen pixels
+    std::string target;   // tap: object path; call: "path#Type.op"; print: "path#Type.field"; walk_to: path
+    // walk_to: a point instead of an object, how close is close enough, and when to give up.
+    bool toPoint = false;
+    engine::Vec3 point;
+    float radius = 1.5f;
+    float timeout = 30.0f;
+};
+
+struct PrefSetting {
+    std::string key;
+    int value = 0;
+};
+
+struct Script {
+    std::vector<PrefSetting> prefs;  // applied before the scene starts
+    std::vector<Action> actions;     // sorted by time, file order kept for equal times
+};
+
+// Lines: {"pref": KEY, "value": N} (before the run), {"wait": S} (moves the script clock on),
+// and actions with an optional "at": S (absolute; default: the script clock):
+//   {"touch": "down"|"move"|"up", "finger": F, "x": X, "y": Y}
+//   {"tap": "/Canvas/Button"}   {"call": "/Officer#policemain.rankoff"}
+//   {"print": "/Officer#policemain.detainee"}
+//   {"walk_to": "/City/Prison1" | [x, y, z], "radius": R, "timeout": S}
+// Blank lines and lines starting with "//" are skipped.
+Script parseScript(const std::string& text, const std::string& sourceName);
+Script loadScript(const std::filesystem::path& file);
+
+}  // namespace sim

@@ -1,0 +1,52 @@
+// precinct-sim: the headless runner. Loads a scene, runs it at a fixed frame rate with a script of
+// timed inputs and prints a JSON-lines trace on stdout.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/common/GameSetup.hpp"
+#include "app/sim/Runner.hpp"
+#include "engine/prefs/DataDir.hpp"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    sim::Options options;
+    sim::Script script;
+    try {
+        options = sim::parseOptions(args);
+        if (options.help) {
+            std::fputs(sim::usage(), stdout);
+            return 0;
+        }
+        if (options.script) script = sim::loadScript(*options.script);
+    } catch (const sim::UsageError& e) {
+        std::fprintf(stderr, "precinct-sim: %s\n", e.what());
+        return 2;
+    } catch (const sim::ScriptError& e) {
+        std::fprintf(stderr, "precinct-sim: script %s\n", e.what());
+        return 2;
+    }
+
+    try {
+        app::SetupOptions setup;
+        setup.content = options.contentDir ? engine::Content{*options.contentDir} : engine::Content::locate(PRECINCT_CONTENT_DIR);
+        setup.dataDir = options.dataDir ? *options.dataDir : engine::defaultDataDir();
+        setup.seed = options.seed;
+        setup.moveBadSave = options.moveBadSave;
+        setup.trace = &std::cout;
+        app::GameSetup game(setup);
+        for (const sim::PrefSetting& p : script.prefs) game.prefs().set(p.key, p.value);
+        game.prefs().commit();
+        game.loadScene(options.scene);
+        sim::Runner runner(game, options, std::move(script), std::cout);
+        return runner.run();
+    } catch (const app::SetupError& e) {
+        std::fprintf(stderr, "precinct-sim: %s\n", e.what());
+    } catch (const engine::SceneError& e) {
+        std::fprintf(stderr, "precinct-sim: scene %s\n", e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "precinct-sim: %s\n", e.what());
+    }
+    return 2;
+}

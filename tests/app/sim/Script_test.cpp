@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "app/sim/Script.hpp"
+
+namespace sim {
+namespace {
+
+TEST(Script, ActionsKeepTimesAndWaitMovesTheClock) {
+    Script s = parseScript(
+        "{\"pref\": \"money\", \"value\": 500}\n"
+        "// a comment\n"
+        "\n"
+        "{\"touch\": \"down\", \"x\": 270, \"y\": 300}\n"
+        "{\"wait\": 1.5}\n"
+        "{\"touch\": \"move\", \"finger\": 1, \"x\": 300, \"y\": 300}\n"
+        "{\"at\": 0.5, \"tap\": \"/Canvas/Play\"}\n"
+        "{\"call\": \"/Officer#policemain.rankoff\"}\n"
+        "{\"walk_to\": [0, 0, 5], \"radius\": 2}\n",
+        "run.jsonl");
+    ASSERT_EQ(s.prefs.size(), 1u);
+    EXPECT_EQ(s.prefs[0].key, "money");
+    EXPECT_EQ(s.prefs[0].value, 500);
+    ASSERT_EQ(s.actions.size(), 5u);
+    EXPECT_EQ(s.actions[0].kind, Action::Kind::TouchDown);
+    EXPECT_DOUBLE_EQ(s.actions[0].at, 0.0);
+    EXPECT_EQ(s.actions[1].kind, Action::Kind::Tap) << "sorted by time";
+    EXPECT_EQ(s.actions[2].finger, 1);
+    EXPECT_DOUBLE_EQ(s.actions[2].at, 1.5);
+    EXPECT_EQ(s.actions[3].target, "/Officer#policemain.rankoff");
+    EXPECT_TRUE(s.actions[4].toPoint);
+    EXPECT_FLOAT_EQ(s.actions[4].radius, 2.0f);
+    EXPECT_EQ(s.actions[4].line, 9);
+}
+
+TEST(Script, BadLinesAreRejectedWithLineAndReason) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"{\"touch\": \"down\", \"x\": 1}", "missing \"y\""},
+        {"{\"touch\": \"press\", \"x\": 1, \"y\": 1}", "must be \"down\", \"move\" or \"up\""},
+        {"{\"tap\": \"/A\", \"speed\": 3}", "unknown key \"speed\""},
+        {"{\"call\": \"/Officer.rankoff\"}", "is not of the form \"path#Type.op\""},
+        {"{\"print\": \"/Officer#policemain\"}", "is not of the form \"path#Type.field\""},
+        {"{\"pref\": \"money\", \"value\": 1.5}", "must be a whole number"},
+        {"{\"pref\": \"money\", \"value\": 9999999999}", "does not fit in 32 bits"},
+        {"{\"wait\": -1}", "must not be negative"},
+        {"{\"jump\": true}", "no action"},
+        {"[1, 2]", "must be a JSON object"},
+        {"{\"tap\": ", "not valid JSON"},
+        {"{\"walk_to\": [1, 2]}", "object path or [x, y, z]"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseScript(std::string("{\"wait\": 1}\n") + c.line + "\n", "s.jsonl");
+            ADD_FAILURE() << "accepted: " << c.line;
+        } catch (const ScriptError& e) {
+            std::string message = e.what();
+            EXPECT_EQ(message.rfind("s.jsonl:2: ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(Script, MissingFileIsNamed) {
+    try {
+        loadScript("/nonexistent/run.jsonl");
+        FAIL();
+    } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/run.jsonl"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace sim
