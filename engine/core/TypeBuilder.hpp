@@ -178,6 +178,19 @@ public:
         return *this;
     }
 
+    // Run-time state that tools and the headless runner may read (money shown, detainees carried);
+    // a scene file that tries to set it is refused.
+    template <class C, class M>
+    TypeBuilder& state(std::string name, M C::*member) {
+        field(std::move(name), member);
+        FieldInfo& f = info_.fields_.back();
+        f.state = true;
+        f.set = [name = f.name](Component&, const nlohmann::json&, RefResolver&) {
+            throw FieldError("'" + name + "' is run-time state; scenes cannot set it");
+        };
+        return *this;
+    }
+
     // A parameterless operation that buttons, animation events and delayed calls may name.
     template <class C>
     TypeBuilder& op(std::string name, void (C::*fn)()) {

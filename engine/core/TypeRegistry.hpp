@@ -40,6 +40,7 @@ struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
     FieldKind element = FieldKind::Int;  // for lists
+    bool state = false;                  // run-time state: readable by tools, not settable from scenes
     std::function<void(Component&, const nlohmann::json&, RefResolver&)> set;
     std::function<nlohmann::json(const Component&)> get;
 };

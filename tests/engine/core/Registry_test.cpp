@@ -17,6 +17,7 @@ public:
     std::vector<int> costs;
     OpBinding click;
     int calls = 0;
+    int shown = 7;
     void fire() { ++calls; }
     static void describe(TypeBuilder<Target>& t) {
         t.field("capacity", &Target::capacity)
@@ -30,6 +31,7 @@ public:
             .field("points", &Target::points)
             .field("costs", &Target::costs)
             .field("click", &Target::click)
+            .state("shown", &Target::shown)
             .op("fire", &Target::fire);
     }
 };
@@ -86,6 +88,7 @@ TEST_F(Registry, FieldsSetFromJsonAndReadBack) {
     const FieldInfo* f = engine.types().find("Target")->field("recorder");
     EXPECT_EQ(f->get(t), "/Cam#Recorder");
     EXPECT_EQ(engine.types().find("Target")->field("costs")->get(t), nlohmann::json({1100, 1300}));
+    EXPECT_EQ(engine.types().find("Target")->field("shown")->get(t), 7) << "state reads like any field";
 }
 
 TEST_F(Registry, BadValuesAreRejectedWithAReason) {
@@ -109,6 +112,7 @@ TEST_F(Registry, BadValuesAreRejectedWithAReason) {
         {"costs", {1, "x"}, "item 1: expected an integer"},
         {"click", "/T#Target.frie", "Target has no operation 'frie'"},
         {"click", "/T.fire", "expected a call"},
+        {"shown", 3, "'shown' is run-time state; scenes cannot set it"},
     };
     for (const Case& c : cases) {
         try {
