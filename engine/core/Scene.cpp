@@ -115,15 +115,19 @@ void Scene::queueStart(Component& c) {
 
 void Scene::runStarts() {
     // Starts may activate more objects; those start in this same pass, in activation order. A component
-    // that went inactive meanwhile is dropped here and queued again when it is next enabled.
-    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* c = pendingStart_[i];
-        c->startQueued_ = false;
-        if (c->started_ || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
-        callSafely(*c, "start", [](Component& x) { x.start(); });
+    // that went inactive meanwhile is dropped here and queued again when it is next enabled. Batches are
+    // taken out of the queue first, so a start that moves objects to another scene (keepOnLoad) cannot
+    // disturb the walk.
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* c : batch) {
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            callSafely(*c, "start", [](Component& x) { x.start(); });
+        }
     }
-    pendingStart_.clear();
 }
 
 template <class F>

@@ -222,3 +222,20 @@ TEST(Log, RedactorHidesTextBeforeAnySinkSeesIt) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine::testing {
+namespace {
+
+TEST_F(Lifecycle, KeepingAnObjectFromInsideStartLetsEveryOtherStartRun) {
+    SceneObject& keeper = scene().createObject("Keeper");
+    Recorder& k = addRecorder(keeper, "k");
+    SceneObject& other = scene().createObject("Other");
+    addRecorder(other, "o");
+    k.onStart = [](Recorder& self) { self.engine().scenes().keepOnLoad(self.object()); };
+    frames(2);
+    EXPECT_EQ(only("start"), (Journal{"k.start", "o.start"}));
+    EXPECT_EQ(only("o.update").size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine::testing
