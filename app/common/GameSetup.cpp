@@ -1,6 +1,7 @@
 #include "app/common/GameSetup.hpp"
 
 #include <charconv>
+#include <cmath>
 
 #include "app/common/DemoClock.hpp"
 #include "engine/animation/Animation.hpp"
@@ -10,6 +11,7 @@
 #include "engine/scene/SceneFiles.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/services/ServicesTypes.hpp"
 #include "engine/prefs/PrefsSystem.hpp"
 
 namespace app {
@@ -56,7 +58,7 @@ GameSetup::GameSetup(const SetupOptions& options) : content_(options.content), c
     serviceOptions.trace = options.trace;
     serviceOptions.systemBrowser = options.systemBrowser;
     services_ = &e.own(std::make_unique<engine::LocalServices>(config_, e.mainThread(), serviceOptions));
-    services_->setClock([&e] { return e.time().time(); });
+    services_->setClock([&e] { return std::round(e.time().time() * 1000.0) / 1000.0; });  // trace times in ms
     e.own(std::make_unique<ServiceClock>(services_->ads()));
     engine::Services located = services_->services();
     e.provide<engine::AdService>(&located.ads);
@@ -73,6 +75,7 @@ GameSetup::GameSetup(const SetupOptions& options) : content_(options.content), c
     engine::installRender(e, content_);
     engine::installAnimation(e, content_);
     registerDemoTypes(e.types());
+    game::registerServicesTypes(e.types());
 
     // A careless log line must not leak a configured secret.
     engine::log::setRedactor([redactor = config_.redactor()](std::string text) { return redactor.apply(std::move(text)); });

@@ -1,0 +1,102 @@
+// The ad service's start-up, the consent panel and the banner: what the start scene does once per run.
+#include "game/services/BannerManager.hpp"
+#include "game/services/intializeadsdk.hpp"
+#include "tests/game/services/AdsFixture.hpp"
+
+namespace game::testing {
+namespace {
+
+using Call = engine::ScriptedAdService::Call;
+
+class StartUpTest : public AdsFixture {
+protected:
+    // The start scene's start-up object and its consent panel.
+    intializeadsdk& start() {
+        sceneContent[0] = [this](engine::Scene& s) {
+            engine::SceneObject& ui = canvas(s, nullptr, "Canvas");
+            engine::SceneObject& panel = uiObject(s, &ui, "Consent");
+            add<intializeadsdk>(s.createObject("AdSdk")).ggdr = &panel;
+        };
+        load(0);
+        frames(1);
+        return *engine.scene().findByPath("/AdSdk")->getComponent<intializeadsdk>();
+    }
+    engine::SceneObject& panel() { return *engine.scene().findByPath("/Canvas/Consent"); }
+    std::vector<std::string> ops() const {
+        std::vector<std::string> out;
+        for (const Call& c : ads->calls()) out.push_back(c.op + (c.argument.empty() ? "" : "(" + c.argument + ")"));
+        return out;
+    }
+};
+
+TEST_F(StartUpTest, AFirstRunStartsTheServiceAsksForConsentAndRemembersTheAnswer) {
+    intializeadsdk& sdk = start();
+    EXPECT_EQ(ads->sdkKey(), config.sdkKey);
+    EXPECT_EQ(ops(), (std::vector<std::string>{"setSdkKey(" + config.sdkKey.redacted() + ")", "initialize"}));
+    EXPECT_TRUE(panel().activeSelf());
+    ads->completeInitialization();
+    frames(1);
+    EXPECT_EQ(ops().back(), "setIsAgeRestrictedUser(false)");
+
+    sdk.setconsent();
+    EXPECT_TRUE(ads->hasUserConsent());
+    EXPECT_FALSE(panel().activeSelf());
+    EXPECT_EQ(prefs->get("gdrp"), 1);
+}
+
+TEST_F(StartUpTest, ALaterRunPassesTheSavedConsentOnBeforeStartingAndDoesNotAskAgain) {
+    prefs->set("gdrp", 1);
+    start();
+    EXPECT_EQ(ops(), (std::vector<std::string>{"setSdkKey(" + config.sdkKey.redacted() + ")", "setHasUserConsent(true)",
+                                               "initialize"}));
+    EXPECT_FALSE(panel().activeSelf());
+}
+
+TEST_F(StartUpTest, ThePrivacyButtonOpensTheConfiguredPageOnly) {
+    intializeadsdk& sdk = start();
+    sdk.terms();
+    EXPECT_EQ(web->openedCount(), 1) << "the opener accepts nothing but the configured address";
+}
+
+TEST_F(StartUpTest, TheBannerStaysAtTheBottomOnBlackAndRefreshesEvery22Seconds) {
+    engine.time().setTargetFrameRate(30);
+    sceneContent[0] = [this](engine::Scene& s) { add<BannerManager>(s.createObject("Banner")); };
+    load(0);
+    EXPECT_EQ(engine.time().targetFrameRate(), 60);
+    frames(1);
+    const std::string unit = config.bannerAdUnitId.reveal();
+    auto banner = ads->banner(unit);
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->position, engine::BannerPosition::BottomCenter);
+    EXPECT_EQ(banner->background, engine::Color::black());
+    EXPECT_EQ(banner->extras, (std::vector<std::pair<std::string, std::string>>{{"ad_refresh_seconds", "22"}}));
+    EXPECT_TRUE(banner->shown);
+    EXPECT_NE(BannerManager::Instance, nullptr);
+    load(1);
+    EXPECT_EQ(BannerManager::Instance, nullptr);
+}
+
+TEST_F(StartUpTest, NoSecretEverReachesTheLog) {
+    start();
+    startManagers();
+    ads->completeInitialization();
+    for (int i = 0; i < 3; ++i) {
+        ads->resolveLoad(AdFormat::Rewarded, false);
+        ads->resolveLoad(AdFormat::Interstitial, false);
+        run(70.0);
+    }
+    prefs->set("mc", 1);
+    interstitials().ShowInterstitialAd();
+    engine::LifetimeToken token;
+    videos().ShowRewardAd(interstitials(), token, [] {});
+    engine.provide<engine::EventAnalytics>(nullptr);
+    interstitials().ShowInterstitialAd2();
+    run(3.0);
+    ASSERT_FALSE(logs.records().empty());
+    for (const engine::Secret* s : {&config.sdkKey, &config.bannerAdUnitId, &config.interstitialAdUnitId,
+                                    &config.rewardedAdUnitId, &config.eventAnalyticsKey, &config.revenueAnalyticsKey})
+        for (const auto& r : logs.records()) EXPECT_EQ(r.text.find(s->reveal()), std::string::npos) << s->name();
+}
+
+}  // namespace
+}  // namespace game::testing
