@@ -20,6 +20,7 @@ Engine::Engine(std::uint64_t seed)
 
 Engine::~Engine() {
     // Scenes go first: their components may still call the modules from onDestroy.
+    scenes_->unloadAll();
     scenes_.reset();
     systems_.clear();
     while (!owned_.empty()) owned_.pop_back();

@@ -10,7 +10,11 @@ SceneManager::SceneManager(Engine& engine)
       active_(std::make_unique<Scene>(engine, "empty", -1)),
       persistent_(std::make_unique<Scene>(engine, "persistent", -1)) {}
 
-SceneManager::~SceneManager() {
+SceneManager::~SceneManager() { unloadAll(); }
+
+void SceneManager::unloadAll() {
+    if (unloaded_) return;
+    unloaded_ = true;
     for (Scene* s : {active_.get(), persistent_.get()}) {
         s->destroyAll();
         engine_.sceneUnloading(*s);

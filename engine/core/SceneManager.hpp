@@ -67,6 +67,10 @@ public:
     // Frame step: advances background loads and carries out a deferred load.
     void endOfFrame();
 
+    // Shutdown: destroys every object of both scenes while the manager is still reachable, so modules
+    // may look at the scenes from sceneUnloading. Runs once; the destructor calls it too.
+    void unloadAll();
+
 private:
     void replaceWith(std::unique_ptr<Scene> scene);
 
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::optional<int> deferred_;
     std::shared_ptr<AsyncSceneLoad> async_;
+    bool unloaded_ = false;
 };
 
 }  // namespace engine
