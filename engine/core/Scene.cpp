@@ -56,7 +56,10 @@ void Scene::destroy(SceneObject& object) {
         o->activeSelf_ = false;
         o->activeInHierarchy_ = false;
     }
-    object.detachFromParent();
+    // Tearing a whole scene down leaves the root list to destroyAll, which clears it once: erasing root
+    // by root would cost the square of the number of roots.
+    if (tearingDown_ && !object.parent_) object.parent_ = nullptr;
+    else object.detachFromParent();
     needsCompact_ = true;
 }
 
@@ -191,7 +194,10 @@ void Scene::transferRoot(SceneObject& root, Scene& to) {
 
 void Scene::destroyAll() {
     std::vector<SceneObject*> roots = roots_;
+    tearingDown_ = true;
     for (SceneObject* r : roots) destroy(*r);
+    tearingDown_ = false;
+    std::erase_if(roots_, [](SceneObject* r) { return r->destroyed_; });
 }
 
 }  // namespace engine

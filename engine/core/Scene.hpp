@@ -83,6 +83,7 @@ private:
     std::vector<Component*> fixedUpdate_;
     std::vector<Component*> lateUpdate_;
     bool needsCompact_ = false;
+    bool tearingDown_ = false;
     nlohmann::json settings_ = nlohmann::json::object();
 };
 
