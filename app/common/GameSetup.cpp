@@ -7,10 +7,16 @@
 #include "engine/animation/Animation.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/navigation/Navigation.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/render/Render.hpp"
 #include "engine/scene/SceneFiles.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/arrests/ArrestsTypes.hpp"
+#include "game/city/CityTypes.hpp"
+#include "game/player/JoystickTypes.hpp"
+#include "game/player/PlayerTypes.hpp"
 #include "game/services/ServicesTypes.hpp"
 #include "engine/prefs/PrefsSystem.hpp"
 
@@ -72,10 +78,16 @@ GameSetup::GameSetup(const SetupOptions& options) : content_(options.content), c
     engine::installSceneFiles(e, content_);
     engine::installInput(e);
     engine::installUi(e);
+    engine::installPhysics(e);
     engine::installRender(e, content_);
+    engine::installNavigation(e);
     engine::installAnimation(e, content_);
     registerDemoTypes(e.types());
     game::registerServicesTypes(e.types());
+    game::registerPlayerTypes(e.types());
+    game::registerJoystickTypes(e.types());
+    game::registerCityTypes(e.types());
+    game::registerArrestsTypes(e.types());
 
     // A careless log line must not leak a configured secret.
     engine::log::setRedactor([redactor = config_.redactor()](std::string text) { return redactor.apply(std::move(text)); });

@@ -1,0 +1,72 @@
+// A police station's prison. The officer walking in with detainees is paid at once, 60 each, and the
+// detainees are then walked off his stack one by one into the cells, with a bonus for robbers and
+// mugging suspects; bills fly from the prison to him meanwhile. During the first ranks it also counts
+// the jailed criminals on its panel and feeds the rank bar.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/TypeBuilder.hpp"
+#include "engine/core/Vec3.hpp"
+#include "game/state/LevelLoader.hpp"
+
+namespace engine {
+class Collider;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class policemain;
+
+class prison : public engine::Component {
+public:
+    // ---- Designer values -------------------------------------------------------------------------
+    engine::SceneObject* canvas = nullptr;        // world-space panel over the prison, one text label
+    std::vector<engine::SceneObject*> points;     // cell points; entry 0 also takes detainees once full
+    int maxlimit = 6;                             // usable cell points (24 once the large prison stands)
+    std::vector<engine::SceneObject*> prisoners;  // figures in the first four cells from rank 1 on
+    std::vector<engine::SceneObject*> money;      // the bills that fly to the officer, one per detainee + 1
+
+    // ---- State -------------------------------------------------------------------------------------
+    int i = 0;               // next free cell; also the jailed count shown in the first ranks
+    int mo = 0;              // the bill flying now
+    int moneynum = 0;        // detainees of the current delivery
+    bool moneygo = false;    // bills are flying
+    engine::Vec3 fmoneypos;  // bill 0's local start position, where every bill returns
+    game::policemain* policemain = nullptr;      // the officer of the current delivery
+    engine::SceneObject* policehelper = nullptr; // the hired officer of the last delivery by one
+    int imoney = 0;          // lowered by the prison's money pickups
+    game::LevelLoader levelLoader{this};
+
+    void LoadMoney() { levelLoader.LoadMoney(); }
+    void SaveMoney() { levelLoader.SaveMoney(); }
+    void Loadrank() { levelLoader.load("rank"); }
+
+    // True while a delivery is walking detainees into the cells.
+    bool delivering() const;
+
+    void start() override;
+    void update() override;
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
+
+    static void describe(engine::TypeBuilder<prison>& t);
+
+private:
+    // Jails the officer's detainees, top first, one every 0.2 s, and ends the delivery.
+    engine::Routine DoCheck();
+    void showpanel();
+    void deliver(game::policemain& officer);
+    void jail(engine::SceneObject& detainee);
+    void bonus(engine::SceneObject& detainee);
+    void flybills();
+    void setlabel(const std::string& text);
+    int usablecells();
+
+    engine::RoutineHandle delivery_;
+    bool warnedCells_ = false;
+};
+
+}  // namespace game

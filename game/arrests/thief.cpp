@@ -1,0 +1,115 @@
+#include "game/arrests/thief.hpp"
+
+#include "game/common/LateBound.hpp"
+
+#include "engine/animation/Animator.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Quat.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/navigation/NavMeshAgent.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Collision.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleEffect.hpp"
+#include "game/player/cameramovement.hpp"
+#include "game/player/policemain.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr float kGoUpDelay = 1.0f;         // seconds between the fall and the lift onto the stack
+constexpr float kStackStep = 0.5f;         // units each detainee raises the next one
+constexpr float kHostageEffectHeight = 2.5f;
+
+engine::Animator* animatorOf(const engine::SceneObject& o) { return o.getComponentInChildren<engine::Animator>(); }
+
+}  // namespace
+
+void thief::describe(engine::TypeBuilder<thief>& t) {
+    t.field("holder", &thief::holder)
+        .field("hostage", &thief::hostage)
+        .field("hostagefree", &thief::hostagefree)
+        .field("thiefrun", &thief::thiefrun)
+        .field("nextthief", &thief::nextthief)
+        .field("moneypop", &thief::moneypop)
+        .field("kidnapper", &thief::kidnapper)
+        .field("suspect", &thief::suspect)
+        .field("witness", &thief::witness)
+        .op("goup", &thief::goup);
+}
+
+engine::SceneObject* thief::stackholder(const engine::SceneObject* detainpoint) {
+    if (!detainpoint || !detainpoint->parent()) return nullptr;
+    return detainpoint->parent()->child(4);
+}
+
+void thief::onCollisionEnter(const engine::Collision& collision) {
+    engine::SceneObject* other = collision.object;
+    if (!other || dead || kidnapper) return;
+    if (other->compareTag("police")) {
+        auto* officer = other->getComponentInParent<game::policemain>();
+        // The capacity is tested at contact while the count rises a second later, so criminals met
+        // within that second all join: the stack may end one or more above capacity.
+        if (officer && !officer->oneshot && officer->detainee < officer->capacity) arrestedby(officer->object());
+    }
+    // Hired officers ("policehelp") arrest their own criminals; that rule arrives with them.
+}
+
+void thief::arrestedby(engine::SceneObject& officer) {
+    if (thiefrun) {
+        if (moneypop) moneypop->play();
+        if (auto* agent = getComponent<engine::NavMeshAgent>()) {
+            agent->setStopped(true);
+            agent->setEnabled(false);
+        }
+        if (nextthief) nextthief->setActive(true);
+    }
+    if (engine::Camera* camera = engine::Camera::main(engine()))
+        if (auto* follow = camera->getComponent<cameramovement>()) follow->hit = true;
+    enableIfPresent(&object(), "pedestwalk", false);
+    knockdown(officer);
+    invoke("goup", kGoUpDelay);
+    if (holder && hostage) {
+        if (engine::Animator* a = animatorOf(*hostage)) a->setBool("walk1", true);
+        enableIfPresent(hostage, "pedestwalk", true);
+        // Its walking controller (pedestwalk.anim1) can only be put on once pedestrians have their
+        // component; until then the hostage keeps the controller it has.
+        if (hostagefree) hostagefree->playAt(hostage->position() + kHostageEffectHeight * engine::Vec3::up());
+    }
+}
+
+void thief::knockdown(engine::SceneObject& by) {
+    player = &by;
+    if (engine::Animator* a = animatorOf(object())) a->setTrigger("die");
+    dead = true;
+    if (auto* body = getComponent<engine::Rigidbody>()) body->isKinematic = true;
+    for (const auto& c : object().components())
+        if (auto* collider = dynamic_cast<engine::Collider*>(c.get())) collider->setEnabled(false);
+    engine::Vec3 towards = by.position() - object().position();
+    towards.y = 0.0f;
+    object().setRotation(engine::lookRotation(towards, object().rotation()));
+}
+
+void thief::goup() {
+    auto* officer = player ? player->getComponent<game::policemain>() : nullptr;
+    if (!officer) return;
+    engine::SceneObject* stack = stackholder(officer->detainpoint);
+    if (!stack) {
+        engine::log::warning("thief on " + object().path() +
+                             ": the officer's detainpoint has no stack holder (child 4 of its parent)");
+        return;
+    }
+    object().setParent(stack, true);
+    object().setPosition(officer->detainpoint->position() +
+                         kStackStep * static_cast<float>(officer->detainee) * engine::Vec3::up());
+    object().setRotation(officer->detainpoint->rotation());
+    officer->detainee += 1;
+    if (engine::Animator* a = animatorOf(object())) a->setTrigger("caught");
+    if (officer->detainscore) officer->detainscore->play();
+    if (auto* mesh = object().getComponentInChildren<engine::MeshRenderer>()) mesh->setEnabled(false);
+}
+
+}  // namespace game

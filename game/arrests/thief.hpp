@@ -1,0 +1,51 @@
+// A criminal in the city. The officer arrests one by running into it: it falls, and a second later it
+// is lifted onto his detainee stack. Some hold a hostage, some are robbers fleeing between shops, some
+// are mugging suspects; the prison pays a bonus for robbers and suspects.
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/TypeBuilder.hpp"
+
+namespace engine {
+class ParticleEffect;
+class SceneObject;
+struct Collision;
+}  // namespace engine
+
+namespace game {
+
+class thief : public engine::Component {
+public:
+    // ---- Designer values -------------------------------------------------------------------------
+    bool holder = false;                            // holds `hostage`
+    engine::SceneObject* hostage = nullptr;         // a pedestrian, set walking when this one falls
+    engine::ParticleEffect* hostagefree = nullptr;  // played 2.5 units above the freed hostage
+    bool thiefrun = false;                          // a fleeing robber: 300 more at the prison
+    engine::SceneObject* nextthief = nullptr;       // the next robber, shown when this one is caught
+    engine::ParticleEffect* moneypop = nullptr;     // played when a fleeing robber is caught
+    bool kidnapper = false;                         // caught by the kidnapper's own rules, never here
+    bool suspect = false;                           // a mugging suspect: 400 more at the prison
+    engine::SceneObject* witness = nullptr;         // the suspect's witness, hidden once he is jailed
+
+    // ---- State -------------------------------------------------------------------------------------
+    bool dead = false;                          // knocked down; never false again
+    engine::SceneObject* player = nullptr;      // who knocked it down
+    engine::SceneObject* thiefcount = nullptr;  // its group, recorded by hired officers for theirs
+
+    // One second after the officer's arrest: joins his stack 0.5 higher per detainee already on it,
+    // counts itself into his `detainee`, lies down and plays his `detainscore`.
+    void goup();
+
+    // Where an officer's detainees hang: child 4 of `detainpoint`'s parent (null if it has none).
+    static engine::SceneObject* stackholder(const engine::SceneObject* detainpoint);
+
+    void onCollisionEnter(const engine::Collision& collision) override;
+
+    static void describe(engine::TypeBuilder<thief>& t);
+
+private:
+    void arrestedby(engine::SceneObject& officer);
+    void knockdown(engine::SceneObject& by);
+};
+
+}  // namespace game

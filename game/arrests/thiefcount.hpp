@@ -1,0 +1,49 @@
+// A group of criminals: the parent object of several `thief` objects. Shows how many of them are done
+// against how many there are, and turns into a badge with stars once all are; a group marked `save`
+// stays cleared on later starts once the star level is above 1.
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/TypeBuilder.hpp"
+#include "game/state/LevelLoader.hpp"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class thiefcount : public engine::Component {
+public:
+    // ---- Designer values -------------------------------------------------------------------------
+    engine::Image* thief = nullptr;        // the group's criminal icon, shown while some are left
+    engine::Image* badge = nullptr;        // the cleared badge
+    engine::Text* thiefcounter = nullptr;  // "done/total"
+    bool save = false;                     // stays cleared once "starLevel" is above 1
+
+    // ---- State -------------------------------------------------------------------------------------
+    int thiefcounti = 0;  // criminals counted
+    int thiefdead = 0;    // criminals counted as done
+    game::LevelLoader levelLoader{this};
+
+    // Adds the done criminals to thiefdead and shows the count; with all done shows the badge and
+    // the camera's stars (SATRS.maingo).
+    void thiefup();
+    // Recounts both from scratch and shows them; with all done leaves a pool star over the group
+    // (SATRS.starstay). Either way upthief follows in 1 s.
+    void thiefup1();
+    // Recounts the group's active criminals into thiefcounti.
+    void upthief();
+
+    void start() override;
+
+    static void describe(engine::TypeBuilder<thiefcount>& t);
+
+private:
+    int activecriminals() const;
+    int donecriminals() const;
+    void showcount(bool cleared);
+};
+
+}  // namespace game

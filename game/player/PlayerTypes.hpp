@@ -1,0 +1,13 @@
+// Registers the officer's components, so that scene files can name them.
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+// policemain, cameramovement.
+void registerPlayerTypes(engine::TypeRegistry& types);
+
+}  // namespace game

@@ -1,0 +1,165 @@
+#include "game/player/cameramovement.hpp"
+
+#include <algorithm>
+
+#include "engine/animation/Animator.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Quat.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleEffect.hpp"
+#include "game/city/building.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr float kPunchDegrees = 5.0f;     // how far the field of view opens on a hit
+constexpr float kPunchRate = 50.0f;       // degrees per second, out and back
+constexpr float kOverviewFarClip = 200.0f;
+
+}  // namespace
+
+void cameramovement::describe(engine::TypeBuilder<cameramovement>& t) {
+    t.field("target", &cameramovement::target)
+        .field("target1", &cameramovement::target1)
+        .field("target2", &cameramovement::target2)
+        .field("target3", &cameramovement::target3)
+        .field("target4", &cameramovement::target4)
+        .field("target5", &cameramovement::target5)
+        .field("target6", &cameramovement::target6)
+        .field("caroffset", &cameramovement::caroffset)
+        .field("rain", &cameramovement::rain)
+        .field("stargo1", &cameramovement::stargo1)
+        .op("offanim", &cameramovement::offanim);
+}
+
+void cameramovement::offanim() {
+    if (auto* animator = getComponent<engine::Animator>()) animator->setEnabled(false);
+}
+
+void cameramovement::start() {
+    if (rain) localrain = rain->object().position();
+    if (target) offset = object().position() - target->position();
+    if (auto* camera = getComponent<engine::Camera>()) fov = camera->fieldOfView;
+}
+
+void cameramovement::fixedUpdate() {
+    const float dt = time().deltaTime();
+
+    if (rain) {
+        engine::Vec3 p = rain->object().position();
+        rain->object().setPosition({p.x, localrain.y, p.z});
+    }
+
+    seethrough();
+
+    const bool onfoot = !drive && !driveboat && !drivejetski && !flyheli && !camout && !flyheli1 &&
+                        !flyplane && !extend1show && !extend2show && !extend3show;
+    if (onfoot && target) {
+        desiredposition = target->position() + offset;
+        const float tilt = turnon ? 10.0f : (turnon1 ? -10.0f : 0.0f);
+        ease(desiredposition, 6.5f * dt, {38.0f, tilt, 0.0f});
+    }
+
+    // Behind a vehicle: each mode that is set eases there in turn, the last one wins the step.
+    const engine::Vec3 behind{40.0f, 0.0f, 0.0f};
+    const float vehicleRate = 35.0f * dt;
+    const engine::Vec3 back = engine::Vec3::forward();
+    if (drive && !flyheli && !flyheli1 && target1) {
+        desiredposition = target1->position() + caroffset;
+        ease(desiredposition, vehicleRate, behind);
+    }
+    if (driveboat && target2) {
+        desiredposition = target2->position() + 1.7f * caroffset;
+        ease(desiredposition, vehicleRate, behind);
+    }
+    if (drivejetski && target3) {
+        desiredposition = target3->position() + 1.15f * caroffset;
+        ease(desiredposition, vehicleRate, behind);
+    }
+    if (flyheli && target4) {
+        desiredposition = target4->position() + 0.8f * caroffset - 5.0f * back;
+        ease(desiredposition, vehicleRate, behind);
+    }
+    if (flyheli1 && target5) {
+        desiredposition = target5->position() + 0.5f * caroffset - 9.0f * back;
+        ease(desiredposition, vehicleRate, behind);
+    }
+    if (flyplane && target6) {
+        desiredposition = target6->position() + caroffset;
+        ease(desiredposition, vehicleRate, behind);
+    }
+
+    if (camout) {
+        ease(camoutpos, 10.0f * dt, {45.0f, 0.0f, 0.0f});
+        if (auto* camera = getComponent<engine::Camera>()) camera->farClip = kOverviewFarClip;
+    }
+    if (extend1show) ease(extpos, 5.0f * dt, behind);
+    if (extend2show) ease(ext1pos, 5.0f * dt, behind);
+    if (extend3show) ease(ext2pos, 5.0f * dt, behind);
+
+    punch();
+}
+
+void cameramovement::ease(const engine::Vec3& to, float rate, const engine::Vec3& angles) {
+    engine::SceneObject& self = object();
+    self.setPosition(engine::lerp(self.position(), to, std::min(1.0f, rate)));
+    self.setRotation(engine::slerp(self.rotation(), engine::Quat::euler(angles), 10.0f * time().deltaTime()));
+}
+
+void cameramovement::seethrough() {
+    auto* physics = engine().find<engine::PhysicsWorld>();
+    if (!physics || !target) return;
+    const engine::Vec3 from = object().position();
+    const engine::Vec3 towards = target->position() - from;
+    if (towards.sqrLength() == 0.0f) return;
+    auto hit = physics->raycast(from, towards);
+    if (!hit) return;  // nothing in the way: whatever is see-through stays so
+
+    // Rank gates share the "building" tag without being see-through buildings: those count as
+    // anything else, and give the remembered building its look back.
+    auto* seen = hit->object && hit->object->compareTag("building") ? hit->object->getComponent<game::building>()
+                                                                     : nullptr;
+    if (!seen) {
+        restorebuilding();
+        return;
+    }
+    // Straight from one building onto the next: the first must not stay see-through for good.
+    if (building && building != &seen->object()) restorebuilding();
+    if (auto* mesh = seen->getComponent<engine::MeshRenderer>()) mesh->setMaterial(seen->alpha);
+    building = &seen->object();
+}
+
+void cameramovement::restorebuilding() {
+    if (!building) return;
+    if (!building->destroyed()) {
+        auto* held = building->getComponent<game::building>();
+        auto* mesh = building->getComponent<engine::MeshRenderer>();
+        if (held && mesh) mesh->setMaterial(held->fm);
+    }
+    building = nullptr;
+}
+
+void cameramovement::punch() {
+    if (!hit) return;
+    auto* camera = getComponent<engine::Camera>();
+    if (!camera) return;
+    const float step = kPunchRate * time().deltaTime();
+    if (!fovon) {
+        camera->fieldOfView = engine::moveTowards(camera->fieldOfView, fov + kPunchDegrees, step);
+        if (camera->fieldOfView == fov + kPunchDegrees) fovon = true;
+    } else {
+        camera->fieldOfView = engine::moveTowards(camera->fieldOfView, fov, step);
+        if (camera->fieldOfView == fov) {
+            hit = false;
+            fovon = false;
+        }
+    }
+}
+
+}  // namespace game

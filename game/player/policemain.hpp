@@ -1,0 +1,202 @@
+// The player's police officer: the hub of play. Owns the money counter, the stack of carried
+// detainees and its capacity, the rank bar, the guide arrow, the selected police car, the walking
+// speed, the respawn placement and the two periodic prompts; other components read and set its
+// public fields to learn what the officer is doing. Also carries the officer's combat state.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/TypeBuilder.hpp"
+#include "engine/core/Vec3.hpp"
+#include "engine/services/LifetimeToken.hpp"
+#include "game/state/LevelLoader.hpp"
+
+namespace engine {
+class Image;
+class OffscreenIndicator;
+class ParticleEffect;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class cameramovement;
+
+class policemain : public engine::Component {
+public:
+    game::LevelLoader levelLoader{this};
+
+    // ---- Designer values -------------------------------------------------------------------------
+    int capacity = 3;  // detainees the stack holds (one more can land while a criminal is in the air)
+
+    // ---- Scene references ------------------------------------------------------------------------
+    engine::Text* moneycounter = nullptr;     // the money counter's label
+    engine::Image* ranking = nullptr;         // the rank bar (fill 0..1)
+    engine::SceneObject* arrow = nullptr;     // the guide arrow
+    engine::SceneObject* carparent = nullptr; // children 0..3: the four police cars
+    engine::SceneObject* cargetout = nullptr; // shown from rank 2 on
+    engine::SceneObject* minigunrw = nullptr; // the minigun reward, shown from rank 5 on
+    engine::SceneObject* point1 = nullptr;    // officer respawn, region one
+    engine::SceneObject* point2 = nullptr;    // officer respawn, region two
+    engine::SceneObject* carpoint1 = nullptr; // car respawn, region one
+    engine::SceneObject* carpoint2 = nullptr; // car respawn, region two
+    engine::SceneObject* basepoint = nullptr; // the station point the arrow can show
+    engine::SceneObject* ammopoint = nullptr; // the weapon shop point the arrow can show
+    std::vector<engine::OffscreenIndicator*> targets;  // indicators on tutorial targets
+    engine::SceneObject* walkbutton = nullptr;  // the double-speed prompt
+    engine::SceneObject* fadeRV = nullptr;      // reward offer: children 0,1 money; 3 countdown label; 4,5 katana
+    engine::SceneObject* moneycase = nullptr;   // the money case a destroyed vehicle drops
+    engine::SceneObject* followtut = nullptr;   // hint shown on touching a barrier
+    engine::ParticleEffect* batonhit = nullptr;
+    engine::ParticleEffect* thiefmoney = nullptr;
+    engine::ParticleEffect* maxhit = nullptr;
+    std::vector<engine::ParticleEffect*> thugemoji;  // 0,1 arrest emojis; 2 the stack-full emoji
+    engine::SceneObject* detainpoint = nullptr;  // where detainees stack; its parent's child 4 holds them
+    engine::ParticleEffect* detainscore = nullptr;
+    engine::ParticleEffect* susScore = nullptr;
+    // Objects whose components the officer calls; each call is skipped while its reference is unset
+    // or the object does not carry that component.
+    engine::SceneObject* gangselect = nullptr;  // the gang-wave selector
+    engine::SceneObject* carcheck = nullptr;    // the chase-car selector
+    engine::SceneObject* joystick = nullptr;    // carries joystickmovement: told the car on each selection
+    engine::SceneObject* joystick1 = nullptr;   // carries joystickmovement1 (car only), likewise
+    engine::SceneObject* baton = nullptr;       // arrest tools, one shown per arrest
+    engine::SceneObject* taser = nullptr;       // has a particle effect in its children
+
+    // Combat references.
+    engine::SceneObject* pistolgun = nullptr;
+    engine::SceneObject* assaultgun = nullptr;
+    engine::SceneObject* shotgun = nullptr;
+    engine::SceneObject* minigun = nullptr;
+    engine::SceneObject* desert = nullptr;
+    engine::SceneObject* rifle = nullptr;
+    engine::SceneObject* shotgun1 = nullptr;
+    engine::SceneObject* grenade = nullptr;
+    engine::SceneObject* snipe = nullptr;
+    engine::SceneObject* rocket = nullptr;
+    engine::SceneObject* katana = nullptr;
+    engine::SceneObject* bluster = nullptr;
+    engine::ParticleEffect* grenadethrow = nullptr;
+    engine::ParticleEffect* snipebullet = nullptr;
+    engine::ParticleEffect* rocketpar = nullptr;
+    engine::Image* health = nullptr;  // fill 1 = full; its parent is the health display
+    engine::ParticleEffect* swordFX = nullptr;
+    engine::ParticleEffect* minigunenab = nullptr;
+
+    // ---- State of play (set by code) -------------------------------------------------------------
+    int money = 0;          // the number the counter shows; counts up towards the saved money
+    int detainee = 0;       // detainees on the stack
+    bool carry = false;     // carrying detainees
+    float ranks = 0.0f;     // rank bar target, in bars (1 = one full bar)
+    bool rankcheck = false; // true for 0.5 s after the rank text and car were refreshed
+    float speed = 0.055f;   // walking speed factor the joystick uses
+    double walktime = 0.0;  // game time after which the double-speed prompt may show again
+    double fadervtime = 0.0;// game time after which the reward offer may show again
+    bool onefade = false;   // the reward offer was pressed: no more offers this scene
+    bool katanarv = false;  // the visible offer grants the katana
+    bool moneyrv = false;   // the visible offer grants money
+    bool arrowshow = false; // the arrow faces looktran
+    engine::SceneObject* looktran = nullptr;
+    bool carshow = false;   // the arrow faces the car
+    engine::SceneObject* car = nullptr;  // the selected police car
+    engine::Vec3 spos;      // start place + 2 forward: where the arrow points when the stack is full
+    engine::Vec3 moneydroppos;  // where a destroyed vehicle dropped its money case
+    bool cardrive = false;
+    bool boatdrive = false;
+    bool jetskidrive = false;
+    bool helifly = false;
+    bool helifly1 = false;
+    bool planefly = false;
+    bool nowalk = false;    // inside a vehicle: the joystick does not walk the officer
+    engine::SceneObject* swat = nullptr;  // the SWAT officer currently dispatched
+
+    // Combat state: held flags (the weapon owned), shown flags (out and firing).
+    bool pistolhold = false, assaulthold = false, shotgunhold = false, minigunhold = false;
+    bool deserthold = false, riflehold = false, shotgun1hold = false, grenadehold = false;
+    bool snipehold = false, rockethold = false, katanahold = false, blusterhold = false;
+    bool pistol = false, assault = false, shotgunn = false, desertb = false, rifleb = false;
+    bool shotgun1b = false, grenadeb = false, snipeb = false, rocketb = false, katanab = false;
+    bool blusterb = false;
+    bool oneshot = false;  // a weapon is out and firing: blocks arrests and the joystick's turning
+    bool dead = false;
+    engine::SceneObject* enemy = nullptr;        // the gang member being fought
+    engine::SceneObject* enemykatana = nullptr;  // the gang member being struck with the katana
+    engine::SceneObject* riotppl = nullptr;      // the rioter last touched
+
+    // ---- Operations --------------------------------------------------------------------------------
+    // Driving: the selected car lets the officer out. On foot: the arrow points at the car.
+    void getoutcar();
+    // Shows the arrow and keeps it on the station point.
+    void showbase();
+    // Shows the arrow on the weapon shop; at rank 4 also enables every indicator in targets.
+    void showammo();
+    // Hides the arrow and stops it following anything.
+    void noarrow();
+    // Shows the money case at moneydroppos (on the ground) for 15 s.
+    void moneydrop();
+    void moneydropoff();
+    // The walk button: offers the double-speed video and restarts the interstitial cooldown.
+    void doublespeed();
+    // Double-speed reward: speed 0.08 for 120 s, then 0.05.
+    void doublespeed1();
+    void offwalk();
+    void downspeed();
+    // The reward offer's button: offers the money or katana video and ends all offers this scene.
+    void rvfade();
+    // Money offer reward: +500 saved money.
+    void moneyclaim();
+    // Katana offer reward: the katana becomes the held weapon (a granted minigun keeps priority).
+    void katanaclaim();
+    // Refreshes the car selection from the saved rank and car, then raises rankcheck for 0.5 s.
+    void ranktext();
+    void rankoff();
+    void showinter();
+    void offfoltut();
+
+    // Held-weapon flags from the saved "gunpick" (0..5; other values leave the flags alone).
+    void activechecks();
+    // Stops fighting: the held weapon's fire stops and its object is hidden; the camera stops tilting.
+    void enemyexit();
+    // Strike-clip event: puts the arrest tool (taser or baton) away.
+    void batonoff();
+    // Strike-clip events: the rioter last touched takes the blow; the katana's victim falls; its flash.
+    void riothit();
+    void killenemy();
+    void katanaFX();
+
+    // Single-key persistence on the own record.
+    void Loadrank();
+    void Saverank();
+    void LoadMoney();
+    void SaveMoney();
+    void LoadDie();
+    void Loadcar();
+    void Loadcarshopbut();
+    void Loadbase();
+    void Loadgun();
+
+    void start() override;
+    void update() override;
+    void onCollisionEnter(const engine::Collision& collision) override;
+
+    static void describe(engine::TypeBuilder<policemain>& t);
+
+private:
+    engine::Routine moneycheck();
+    engine::Routine Fade();
+    void stackfull(engine::SceneObject& criminal);
+    void arrest(engine::SceneObject& criminal);
+    void showtool();
+    void hidefadechildren();
+    void turnarrow(const engine::Vec3& point);
+    void rankbar();
+    void walkprompt();
+    void rewardoffer();
+    cameramovement* followcamera() const;
+
+    engine::LifetimeToken lifetime_;  // drops rewards that arrive after the officer is gone
+};
+
+}  // namespace game
