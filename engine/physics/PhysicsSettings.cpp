@@ -37,7 +37,17 @@ public:
             for (std::size_t i = 0; i < v.size() && i < PhysicsLayers::kCount; ++i)
                 name(static_cast<int>(i), v[i], out);
         } else if (v.is_object()) {
+            // {"Player": 8} as the scene files write it, or {"8": "Player"}.
             for (const auto& [key, value] : v.items()) {
+                if (value.is_number_integer()) {
+                    int layer = value.get<int>();
+                    if (!PhysicsLayers::valid(layer)) {
+                        warn("\"layers\" gives \"" + key + "\" the number " + value.dump() + ", not a layer 0..31");
+                        continue;
+                    }
+                    name(layer, nlohmann::json(key), out);
+                    continue;
+                }
                 int layer = -1;
                 try {
                     std::size_t used = 0;
@@ -53,7 +63,7 @@ public:
                 name(layer, value, out);
             }
         } else {
-            warn("\"layers\" must be a list of names or an object from number to name, got " + v.dump());
+            warn("\"layers\" must be a list of names or an object from name to number, got " + v.dump());
         }
     }
 

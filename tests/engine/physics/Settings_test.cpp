@@ -28,6 +28,10 @@ TEST_F(Settings, SceneFileFormat) {
         PhysicsSettings::fromJson(nlohmann::json::parse(R"({"layers": {"10": "Region", "x": "Bad"}})"), "scene 2");
     EXPECT_EQ(named.layers.index("Region"), 10);
     EXPECT_EQ(named.layers.name(0), "Default") << "names not given stay as they were";
+
+    auto byName = PhysicsSettings::fromJson(nlohmann::json::parse(R"({"layers": {"Player": 8, "Far": 40}})"), "scene 3");
+    EXPECT_EQ(byName.layers.index("Player"), 8) << "the form scene files use for layer names";
+    EXPECT_EQ(log.count("\"Far\" the number 40, not a layer 0..31"), 1);
     EXPECT_TRUE(log.contains("\"layers\" key \"x\" is not a layer number"));
 }
 
