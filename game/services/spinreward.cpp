@@ -38,7 +38,7 @@ int spinPrizeMultiple(float angle) {
 
 void spinreward::start() {
     moneynum = random().rangeInt(kBaseSumMin, kBaseSumEnd);
-    if (moneyearned) moneyearned->setText("$" + std::to_string(moneynum));
+    if (moneyearned) moneyearned->setText(std::string("$").append(std::to_string(moneynum)));
     engine::SceneObject* projectile = gun ? gun->child(0) : nullptr;
     if (!projectile) return;
     // On a UI panel the designer places the projectile with its rectangle; the flight works on the
@@ -80,7 +80,7 @@ void spinreward::pickPrize(float angle) {
     int multiple = spinPrizeMultiple(angle);
     if (multiple == 0) return;
     rewarded = multiple * moneynum;
-    if (moneyamount) moneyamount->setText("$" + std::to_string(rewarded));
+    if (moneyamount) moneyamount->setText(std::string("$").append(std::to_string(rewarded)));
 }
 
 void spinreward::shoot() { rot = true; }
