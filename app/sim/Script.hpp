@@ -48,6 +48,11 @@ struct Script {
 //   {"tap": "/Canvas/Button"}   {"call": "/Officer#policemain.rankoff"}
 //   {"print": "/Officer#policemain.detainee"}
 //   {"walk_to": "/City/Prison1" | [x, y, z], "radius": R, "timeout": S}
+// walk_to plays as a player's thumb: a finger (8) goes down in the lower half of the screen and is dragged
+// towards where the object tagged "police" should go, as the main camera shows it, until he stands
+// within R units (on the ground) of the object or point, or S seconds are up; then the finger lifts and
+// the trace says "arrived" or "timeout". The actions after a walk wait for it, and are put off by as
+// long as it took, so a "wait" after a walk counts from its end.
 // Blank lines and lines starting with "//" are skipped.
 Script parseScript(const std::string& text, const std::string& sourceName);
 Script loadScript(const std::filesystem::path& file);

@@ -1,0 +1,45 @@
+// The city played headless from a fresh data folder: the first arrests and delivery of the game, walked
+// with the thumb (walk_to), checked on what the trace shows a player would see and what is saved.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/app/sim/RunFixture.hpp"
+
+namespace sim {
+namespace {
+
+std::string readScript(const char* name) {
+    std::ifstream in(std::string(PRECINCT_SIM_TESTS_DIR) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CityRun : public testing::RunFixture {};
+
+TEST_F(CityRun, ThreeArrestsDeliveredAtThePrisonPayAndRaiseTheRank) {
+    Result r = run("1", readScript("city_first_delivery.jsonl"), 30.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+
+    auto walks = r.ofType("walk_to");
+    ASSERT_EQ(walks.size(), 4u) << r.text();
+    for (const auto& w : walks) EXPECT_EQ(w["result"], "arrived") << w.dump();
+
+    auto stack = r.ofType("field");
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[0]["value"], 3) << "the three criminals ride on the stack";
+    EXPECT_EQ(r.lastField("/Officer#policemain.detainee"), 0) << "the prison emptied the stack";
+    EXPECT_EQ(r.lastPref("money"), 100 + 3 * 60);
+    EXPECT_EQ(r.lastField("/Canvas/Money/Amount#Text.text"), "280") << "the counter has counted up to the pay";
+    EXPECT_EQ(r.lastPref("rank"), 1) << "3 x 0.34 of a bar fill it once";
+
+    bool stageStarted = false;
+    for (const auto& e : r.ofType("analytics_event"))
+        stageStarted |= e["name"] == "level_start" && e["params"]["level_name"] == "Stage_1";
+    EXPECT_TRUE(stageStarted) << "the officer's reporter tells the stage has started";
+}
+
+}  // namespace
+}  // namespace sim
