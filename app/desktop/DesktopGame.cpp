@@ -1,0 +1,214 @@
+#include "app/desktop/DesktopGame.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include <SDL.h>
+
+#include "app/desktop/Screenshot.hpp"
+#include "app/desktop/ui/IndicatorDrawer.hpp"
+#include "app/desktop/ui/PauseOverlay.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/services/LocalAdService.hpp"
+
+namespace desktop {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+WindowSettings windowSettings(const DesktopOptions& options) {
+    WindowSettings s;
+    // A screenshot run should not wait for a display's refresh.
+    s.vsync = !options.screenshot;
+    return s;
+}
+
+// Where the city is seen from when the scene has no main camera: above and behind the origin.
+const engine::Vec3 kFallbackCameraPosition{0.0f, 18.0f, -16.0f};
+
+}  // namespace
+
+DesktopGame::DesktopGame(const DesktopOptions& options)
+    : options_(options),
+      window_(windowSettings(options)),
+      game_(makeEngine(options)),
+      imgui_(window_),
+      ui_(imgui_),
+      ads_(imgui_) {
+    frameOverlay_.shown = options.frameOverlay;
+    input_ = std::make_unique<InputBridge>(engine().get<engine::Input>());
+    if (auto* screen = engine().find<engine::Screen>()) {
+        screen->width = window_.pixelWidth();
+        screen->height = window_.pixelHeight();
+    }
+    game_->loadScene(startScene(options, engine().get<engine::Content>()));
+}
+
+DesktopGame::~DesktopGame() = default;
+
+WindowMetrics DesktopGame::metrics() const {
+    return {window_.width(), window_.height(), window_.pixelWidth(), window_.pixelHeight()};
+}
+
+void DesktopGame::handleEvents() {
+    SDL_Event event;
+    WindowMetrics m = metrics();
+    while (SDL_PollEvent(&event)) {
+        imgui_.processEvent(event);
+        if (event.type == SDL_QUIT) quit_ = true;
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            switch (event.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                    // A screenshot run waits for game time, which a pause would stop for good.
+                    if (options_.screenshot) break;
+                    paused_ = !paused_;
+                    if (paused_) input_->releaseAll();
+                    break;
+                case SDLK_F11: window_.toggleFullscreen(); break;
+                case SDLK_F3: frameOverlay_.shown = !frameOverlay_.shown; break;
+                default: break;
+            }
+        }
+        bool blocked = paused_ || overlayBlocks_ || imgui_.wantsPointer();
+        input_->handle(event, m, blocked);
+    }
+}
+
+void DesktopGame::step(float dt) {
+    engine::Engine& e = engine();
+    if (auto* screen = e.find<engine::Screen>()) {
+        screen->width = window_.pixelWidth();
+        screen->height = window_.pixelHeight();
+    }
+    if (!paused_) e.frame(dt);
+}
+
+CameraView DesktopGame::currentView(engine::Camera* camera) const {
+    if (camera) {
+        const engine::SceneObject& o = camera->object();
+        return CameraView(o.position(), o.rotation(), {camera->fieldOfView, camera->nearClip, camera->farClip},
+                          window_.pixelWidth(), window_.pixelHeight());
+    }
+    engine::Quat look = engine::lookRotation(engine::Vec3::zero() - kFallbackCameraPosition, engine::Quat::identity());
+    return CameraView(kFallbackCameraPosition, look, Lens{}, window_.pixelWidth(), window_.pixelHeight());
+}
+
+void DesktopGame::draw() {
+    engine::Engine& e = engine();
+    engine::Camera* camera = engine::Camera::main(e);
+    if (!camera && !warnedNoCamera_) {
+        warnedNoCamera_ = true;
+        engine::log::warning("the scene has no main camera (an object tagged MainCamera with a Camera); drawing from above the origin");
+    }
+    CameraView view = currentView(camera);
+    auto renderStart = Clock::now();
+    collector_.collect(e, view, collected_);
+    renderStats_ = renderer_.draw(collected_, view);
+    renderMs_ = secondsSince(renderStart) * 1000.0;
+
+    ui_.noteTexts(e);
+    imgui_.beginFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    ScreenMap map{static_cast<float>(window_.pixelHeight()),
+                  window_.width() > 0 ? static_cast<float>(window_.pixelWidth()) / static_cast<float>(window_.width()) : 1.0f};
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    indicatorsDrawn_ = 0;
+    if (camera)
+        if (auto* screen = e.find<engine::Screen>())
+            indicatorsDrawn_ = drawIndicators(collected_.indicators, *camera, *screen, map, list);
+    auto* input = e.find<engine::Input>();
+    engine::Vec2 pointer;
+    bool held = input && input->pointerHeld();
+    if (held) pointer = input->pointerPosition();
+    uiStats_ = ui_.draw(e, view, map, list, held ? &pointer : nullptr);
+
+    AdOverlayState adState;
+    if (auto* ads = e.find<engine::LocalAdService>()) adState = ads_.draw(*ads, io.DisplaySize.x, io.DisplaySize.y);
+    if (paused_) {
+        PauseChoice choice = drawPauseOverlay(io.DisplaySize.x, io.DisplaySize.y);
+        if (choice.resume) paused_ = false;
+        if (choice.quit) quit_ = true;
+    }
+    bool wasBlocked = overlayBlocks_;
+    overlayBlocks_ = adState.fullScreen || paused_;
+    // A finger that was down when an ad covered the game must not stay pressed under it.
+    if (overlayBlocks_ && !wasBlocked) input_->releaseAll();
+    frameOverlay_.draw(frameTimes_, renderStats_, uiStats_, renderMs_, window_.glRenderer());
+    imgui_.endFrame();
+}
+
+nlohmann::json DesktopGame::drawStats() {
+    return {
+        {"frames", frames_},
+        {"gameSeconds", engine().time().time()},
+        {"width", window_.pixelWidth()},
+        {"height", window_.pixelHeight()},
+        {"meshes", renderStats_.shapes},
+        {"drawCalls", renderStats_.drawCalls},
+        {"shadowCasters", renderStats_.shadowCasters},
+        {"transparent", renderStats_.transparent},
+        {"effectTriangles", renderStats_.effectTriangles},
+        {"posedFigures", collected_.posedFigures},
+        {"indicators", indicatorsDrawn_},
+        {"uiItems", uiStats_.total()},
+        {"uiTexts", uiStats_.texts},
+        {"uiImages", uiStats_.images},
+        {"uiButtons", uiStats_.buttons},
+        {"uiSliders", uiStats_.sliders},
+        {"worldPanels", uiStats_.worldPanels},
+        {"cjkFont", imgui_.hasCjkFont()},
+        {"glRenderer", window_.glRenderer()},
+    };
+}
+
+int DesktopGame::run() {
+    engine::Engine& e = engine();
+    const double start = e.time().time();
+    auto last = Clock::now();
+    while (!quit_) {
+        auto frameStart = Clock::now();
+        int fps = e.time().targetFrameRate();
+        float dt;
+        if (options_.screenshot) {
+            // Fixed steps: the picture shows the same game moment however slow the machine draws.
+            dt = 1.0f / static_cast<float>(fps > 0 ? fps : 60);
+        } else {
+            // Long stalls (a dragged window) are not played back as one huge step.
+            dt = static_cast<float>(std::min(std::chrono::duration<double>(frameStart - last).count(), 0.1));
+        }
+        last = frameStart;
+
+        handleEvents();
+        step(dt);
+        draw();
+        ++frames_;
+
+        if (options_.screenshot && e.time().time() - start + 1e-9 >= options_.screenshotAfter) {
+            saveScreenshot(*options_.screenshot, window_.pixelWidth(), window_.pixelHeight());
+            saveSidecar(*options_.screenshot, drawStats());
+            return 0;
+        }
+        window_.swap();
+        frameTimes_.add(secondsSince(frameStart));
+
+        // Vsync usually paces the loop; without it (or below the display's rate) wait out the frame.
+        if (!options_.screenshot && fps > 0) {
+            double left = 1.0 / fps - secondsSince(frameStart);
+            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
+    }
+    if (options_.screenshot) {
+        engine::log::error("the window was closed before the screenshot was taken; " + options_.screenshot->string() +
+                           " was not written");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace desktop

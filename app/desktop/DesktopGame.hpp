@@ -1,0 +1,71 @@
+// One session of the desktop game: the window, the engine, and the loop that feeds input, steps the
+// engine at its target frame rate and draws the world, the UI and the overlays every frame.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/desktop/DesktopOptions.hpp"
+#include "app/desktop/EngineSetup.hpp"
+#include "app/desktop/InputBridge.hpp"
+#include "app/desktop/Window.hpp"
+#include "app/desktop/draw/SceneCollector.hpp"
+#include "app/desktop/draw/SceneRenderer.hpp"
+#include "app/desktop/ui/AdOverlay.hpp"
+#include "app/desktop/ui/FrameOverlay.hpp"
+#include "app/desktop/ui/ImGuiLayer.hpp"
+#include "app/desktop/ui/UiDrawer.hpp"
+
+namespace engine {
+class Camera;
+}
+
+namespace desktop {
+
+class DesktopGame {
+public:
+    // Opens the window first (so a missing display is reported before the save is touched), then the
+    // engine and the scene. Throws DisplayError, app::SetupError or engine::SceneError.
+    explicit DesktopGame(const DesktopOptions& options);
+    ~DesktopGame();
+
+    // Runs until the window closes (or the screenshot is saved); returns the exit status.
+    int run();
+
+private:
+    void handleEvents();
+    void step(float dt);
+    void draw();
+    engine::Engine& engine() { return game_->engine(); }
+    CameraView currentView(engine::Camera* camera) const;
+    WindowMetrics metrics() const;
+    nlohmann::json drawStats();
+
+    DesktopOptions options_;
+    Window window_;
+    std::unique_ptr<app::GameSetup> game_;
+    ImGuiLayer imgui_;
+    SceneRenderer renderer_;
+    SceneCollector collector_;
+    CollectedScene collected_;
+    UiDrawer ui_;
+    AdOverlay ads_;
+    FrameOverlay frameOverlay_;
+    FrameTimes frameTimes_;
+    std::unique_ptr<InputBridge> input_;
+
+    bool quit_ = false;
+    bool paused_ = false;
+    bool overlayBlocks_ = false;  // a full-screen ad or the pause panel owns the pointer
+    bool warnedNoCamera_ = false;
+    long frames_ = 0;
+    RenderStats renderStats_;
+    UiStats uiStats_;
+    int indicatorsDrawn_ = 0;
+    double renderMs_ = 0.0;
+};
+
+}  // namespace desktop

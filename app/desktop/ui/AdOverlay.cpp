@@ -1,0 +1,111 @@
+#include "app/desktop/ui/AdOverlay.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <imgui.h>
+
+#include "app/desktop/ui/ImGuiLayer.hpp"
+#include "engine/services/LocalAdService.hpp"
+
+namespace desktop {
+
+namespace {
+
+constexpr ImGuiWindowFlags kOverlayFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                           ImGuiWindowFlags_NoNav;
+
+bool bottomBanner(engine::BannerPosition p) {
+    using P = engine::BannerPosition;
+    return p == P::BottomLeft || p == P::BottomCenter || p == P::BottomRight;
+}
+
+}  // namespace
+
+AdOverlayState AdOverlay::draw(engine::LocalAdService& ads, float width, float height) {
+    AdOverlayState state;
+    drawBanners(ads, width, height, state);
+
+    const auto& showing = ads.showingAd();
+    if (!showing) return state;
+    state.fullScreen = true;
+    const auto& ad = *showing;
+
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize({width, height});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(18, 22, 38, 250));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::Begin("##fullscreen-ad", nullptr, kOverlayFlags);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+
+    // The "video": a slowly turning colour field, so the player sees the ad running.
+    float t = static_cast<float>(ad.duration - ad.secondsLeft);
+    ImVec2 top{width * 0.08f, height * 0.2f}, bottom{width * 0.92f, height * 0.62f};
+    ImU32 a = ImGui::ColorConvertFloat4ToU32({0.3f + 0.2f * std::sin(t), 0.45f, 0.85f, 1.0f});
+    ImU32 b = ImGui::ColorConvertFloat4ToU32({0.95f, 0.5f + 0.2f * std::cos(t * 0.7f), 0.3f, 1.0f});
+    list.AddRectFilledMultiColor(top, bottom, a, b, a, b);
+    ImFont* big = imgui_.gameFont();
+    std::string title = ad.rewarded() ? "Rewarded video" : "Advertisement";
+    ImVec2 size = big->CalcTextSizeA(big->FontSize * 0.8f, 1e9f, 0, title.c_str());
+    list.AddText(big, big->FontSize * 0.8f, {(width - size.x) * 0.5f, (top.y + bottom.y - size.y) * 0.5f},
+                 IM_COL32_WHITE, title.c_str());
+
+    // Countdown and progress under the video.
+    float progress = ad.duration > 0 ? static_cast<float>(1.0 - ad.secondsLeft / ad.duration) : 1.0f;
+    ImGui::SetCursorPos({top.x, bottom.y + 16});
+    ImGui::PushStyleColor(ImGuiCol_PlotHistogram, IM_COL32(255, 200, 60, 255));
+    ImGui::ProgressBar(std::clamp(progress, 0.0f, 1.0f), {bottom.x - top.x, 10}, "");
+    ImGui::PopStyleColor();
+    ImGui::SetCursorPosX(top.x);
+    int seconds = static_cast<int>(std::ceil(std::max(ad.secondsLeft, 0.0)));
+    if (ad.rewarded())
+        ImGui::TextWrapped("Reward in %d s. Closing now gives no reward.", seconds);
+    else
+        ImGui::Text("Ad ends in %d s", seconds);
+
+    // Close in the top-right corner, as every phone ad has it.
+    ImGui::SetCursorPos({width - 108, 16});
+    ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(60, 60, 70, 230));
+    if (ImGui::Button("Close  X", {92, 36})) ads.closeShowingAd();
+    ImGui::PopStyleColor();
+    ImGui::SetCursorPos({(width - 160) * 0.5f, bottom.y + 80});
+    if (ImGui::Button("Learn more", {160, 40})) ads.clickShowingAd();
+
+    ImGui::End();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+    return state;
+}
+
+void AdOverlay::drawBanners(engine::LocalAdService& ads, float width, float height, AdOverlayState& state) {
+    for (const auto& banner : ads.banners()) {
+        if (!banner.shown) continue;
+        const float bannerHeight = 50.0f;  // the standard phone banner
+        bool bottom = bottomBanner(banner.position);
+        ImGui::SetNextWindowPos({0, bottom ? height - bannerHeight : 0});
+        ImGui::SetNextWindowSize({width, bannerHeight});
+        const engine::Color& bg = banner.background;
+        ImU32 colour = bg.a > 0 ? ImGui::ColorConvertFloat4ToU32({bg.r, bg.g, bg.b, 1.0f}) : IM_COL32(245, 245, 245, 255);
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, colour);
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+        std::string id = "##banner-" + banner.adUnitId;
+        ImGui::Begin(id.c_str(), nullptr, kOverlayFlags);
+        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(40, 40, 50, 255));
+        ImGui::SetCursorPos({12, 16});
+        if (banner.loaded) ImGui::TextUnformatted("Ad  |  Sample banner: tap to learn more");
+        else ImGui::TextUnformatted("Ad  |  loading...");
+        ImGui::PopStyleColor();
+        // The whole strip is the ad: a tap anywhere on it is a click.
+        ImGui::SetCursorPos({0, 0});
+        if (ImGui::InvisibleButton((id + "-tap").c_str(), {width, bannerHeight}) && banner.loaded)
+            ads.clickBanner(banner.adUnitId);
+        ImGui::End();
+        ImGui::PopStyleVar();
+        ImGui::PopStyleColor();
+        if (bottom) state.bannerHeight = static_cast<int>(bannerHeight);
+    }
+}
+
+}  // namespace desktop

@@ -1,0 +1,33 @@
+// The local ad network's ads on screen: a full-screen "video" with a countdown and a close button while
+// an interstitial or rewarded ad shows, and a banner strip at the bottom while a banner is shown.
+// Closing early is only a request: the ad service decides that a rewarded ad closed early pays nothing.
+#pragma once
+
+#include "app/desktop/ui/ScreenMap.hpp"
+
+namespace engine {
+class LocalAdService;
+}
+
+namespace desktop {
+
+class ImGuiLayer;
+
+struct AdOverlayState {
+    bool fullScreen = false;  // a full-screen ad covers the game (the game gets no touches)
+    int bannerHeight = 0;     // ImGui units taken at the bottom by a banner
+};
+
+class AdOverlay {
+public:
+    explicit AdOverlay(ImGuiLayer& imgui) : imgui_(imgui) {}
+
+    // Draws as ImGui windows (they take the mouse from the game) and acts on presses at once.
+    AdOverlayState draw(engine::LocalAdService& ads, float displayWidth, float displayHeight);
+
+private:
+    void drawBanners(engine::LocalAdService& ads, float width, float height, AdOverlayState& state);
+    ImGuiLayer& imgui_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Starts the desktop game under Xvfb on a small city block, takes a screenshot after a few game seconds
+# and checks it. Exit 77 (skipped) when xvfb-run is not installed.
+# Usage: screenshot_test.sh PRECINCT CHECKER SCENE [SECONDS]
+set -euo pipefail
+game="$1" checker="$2" scene="$3" seconds="${4:-3}"
+if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "skipped: xvfb-run is not installed (scripts/install-deps installs xvfb)"
+    exit 77
+fi
+work="$(mktemp -d)"
+# In the sanitizer build: the GL driver and D-Bus leave allocations behind at exit that no suppression
+# can name (the driver is unloaded by then), so leak checking is off for the game process only; memory
+# errors still stop it. The desktop's own code is leak-checked by its unit tests.
+game_asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+trap 'rm -rf "$work"' EXIT
+# -a picks a free display number, so parallel test runs do not collide.
+if ! ASAN_OPTIONS="$game_asan" xvfb-run -a -s "-screen 0 540x960x24" "$game" --data-dir "$work/data" --scene "$scene" \
+        --screenshot "$work/shot.png" --after "$seconds" >"$work/game.log" 2>&1; then
+    echo "the game failed under Xvfb:"
+    cat "$work/game.log"
+    exit 1
+fi
+"$checker" "$work/shot.png" "$work/shot.json"
