@@ -1,34 +1,8 @@
 #include "app/desktop/DesktopOptions.hpp"
 
-#include <charconv>
-#include <cmath>
 
 namespace desktop {
 
-namespace {
-
-std::uint64_t parseSeed(const std::string& value) {
-    std::uint64_t out = 0;
-    auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
-    if (value.empty() || ec != std::errc() || ptr != value.data() + value.size())
-        throw UsageError("--seed: '" + value + "' is not a whole number of 0 or more");
-    return out;
-}
-
-double parseSeconds(const std::string& value) {
-    std::size_t used = 0;
-    double out = 0;
-    try {
-        out = std::stod(value, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (value.empty() || used != value.size() || !std::isfinite(out) || out < 0)
-        throw UsageError("--after: '" + value + "' is not a number of seconds (0 or more)");
-    return out;
-}
-
-}  // namespace
 
 const char* desktopUsage() {
     return "usage: precinct [options]\n"
@@ -58,7 +32,7 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--content") o.contentDir = value();
-        else if (a == "--seed") o.seed = parseSeed(value());
+        else if (a == "--seed") o.seed = app::parseWhole<std::uint64_t>(a, value());
         else if (a == "--scene") {
             o.scene = value();
             if (o.scene.empty()) throw UsageError("--scene needs a build index or a file");
@@ -67,7 +41,7 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             if (file.extension() != ".png") throw UsageError("--screenshot: '" + file.string() + "' must end in .png");
             o.screenshot = file;
         } else if (a == "--after") {
-            o.screenshotAfter = parseSeconds(value());
+            o.screenshotAfter = app::parseSeconds(a, value(), true);
             afterGiven = true;
         } else if (a == "--frame-overlay") o.frameOverlay = true;
         else if (a == "--move-bad-save") o.moveBadSave = true;

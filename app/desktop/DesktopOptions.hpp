@@ -4,16 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/common/CommandLine.hpp"
+
 namespace desktop {
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using app::UsageError;
 
 struct DesktopOptions {
     std::optional<std::filesystem::path> dataDir;

@@ -1,33 +1,8 @@
 #include "app/sim/Options.hpp"
 
-#include <charconv>
 
 namespace sim {
 
-namespace {
-
-template <class T>
-T parseNumber(const std::string& option, const std::string& value) {
-    T out{};
-    auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
-    if (ec != std::errc() || ptr != value.data() + value.size())
-        throw UsageError(option + ": '" + value + "' is not a valid number");
-    return out;
-}
-
-double parseSeconds(const std::string& option, const std::string& value) {
-    std::size_t used = 0;
-    double out = 0;
-    try {
-        out = std::stod(value, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != value.size() || value.empty() || !(out > 0)) throw UsageError(option + ": '" + value + "' is not a positive number of seconds");
-    return out;
-}
-
-}  // namespace
 
 const char* usage() {
     return "usage: precinct-sim [options]\n"
@@ -62,17 +37,17 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--scene") o.scene = value();
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--content") o.contentDir = value();
-        else if (a == "--seed") o.seed = parseNumber<std::uint64_t>(a, value());
+        else if (a == "--seed") o.seed = app::parseWhole<std::uint64_t>(a, value());
         else if (a == "--fps") {
-            o.fps = parseNumber<int>(a, value());
+            o.fps = app::parseWhole<int>(a, value());
             if (o.fps < 1 || o.fps > 1000) throw UsageError("--fps: must be 1 to 1000");
-        } else if (a == "--seconds") o.seconds = parseSeconds(a, value());
+        } else if (a == "--seconds") o.seconds = app::parseSeconds(a, value(), false);
         else if (a == "--frames") {
-            o.frames = parseNumber<long>(a, value());
+            o.frames = app::parseWhole<long>(a, value());
             if (*o.frames < 1) throw UsageError("--frames: must be at least 1");
         } else if (a == "--script") o.script = value();
         else if (a == "--print") o.print.push_back(value());
-        else if (a == "--print-every") o.printEvery = parseSeconds(a, value());
+        else if (a == "--print-every") o.printEvery = app::parseSeconds(a, value(), false);
         else if (a == "--move-bad-save") o.moveBadSave = true;
         else if (a == "--quiet") o.quiet = true;
         else throw UsageError("unknown option '" + a + "' (see --help)");

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/common/CommandLine.hpp"
+
 namespace sim {
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using app::UsageError;
 
 struct Options {
     std::string scene = "0";              // a build index or a scene file
