@@ -41,5 +41,15 @@ TEST_F(CityRun, ThreeArrestsDeliveredAtThePrisonPayAndRaiseTheRank) {
     EXPECT_TRUE(stageStarted) << "the officer's reporter tells the stage has started";
 }
 
+TEST_F(CityRun, ARestartPicksUpWhereTheSaveLeftOff) {
+    ASSERT_EQ(run("1", readScript("city_first_delivery.jsonl"), 30.0).status, 0);
+    game.reset();  // the app closes; the save stays in the data folder
+    trace.str("");
+    Result again = run("1", "{\"at\": 0.5, \"print\": \"/Canvas/Money/Amount#Text.text\"}\n", 1.0);
+    ASSERT_EQ(again.status, 0) << again.text();
+    EXPECT_EQ(again.lastField("/Canvas/Money/Amount#Text.text"), "280") << "the counter starts at the saved money";
+    EXPECT_EQ(again.lastPref("money"), nullptr) << "starting up saves no money of its own";
+}
+
 }  // namespace
 }  // namespace sim
