@@ -102,15 +102,16 @@ CameraView DesktopGame::currentView(engine::Camera* camera) const {
 void DesktopGame::draw() {
     engine::Engine& e = engine();
     engine::Camera* camera = engine::Camera::main(e);
-    if (!camera && !warnedNoCamera_) {
-        warnedNoCamera_ = true;
-        engine::log::warning("the scene has no main camera (an object tagged MainCamera with a Camera); drawing from above the origin");
-    }
     CameraView view = currentView(camera);
     auto renderStart = Clock::now();
     collector_.collect(e, view, collected_);
     renderStats_ = renderer_.draw(collected_, view);
     renderMs_ = secondsSince(renderStart) * 1000.0;
+    // A screen of UI only (the loading screen) needs no camera; a 3D scene without one is a content slip.
+    if (!camera && renderStats_.shapes > 0 && !warnedNoCamera_) {
+        warnedNoCamera_ = true;
+        engine::log::warning("the scene has no main camera (an object tagged MainCamera with a Camera); drawing from above the origin");
+    }
 
     ui_.noteTexts(e);
     imgui_.beginFrame();
