@@ -18,14 +18,6 @@ AdService::AdService(MainThreadQueue& queue)
 
 AdService::~AdService() = default;
 
-void AdService::showInterstitial(const std::string& adUnitId, const std::string& placement) {
-    doShowInterstitial(adUnitId, placement);
-}
-
-void AdService::showRewarded(const std::string& adUnitId, const std::string& placement) {
-    doShowRewarded(adUnitId, placement);
-}
-
 AdService::FullScreenEvents& AdService::fullScreenEvents(AdFormat format) {
     assert(format == AdFormat::Interstitial || format == AdFormat::Rewarded);
     if (format == AdFormat::Rewarded) return rewardedEvents_;

@@ -44,15 +44,19 @@ public:
 
     // --- Interstitial and rewarded units ---
     // Requests an ad; loaded or load failed follows. A request while one is loading or ready does nothing.
-    virtual void loadInterstitial(const std::string& adUnitId) = 0;
-    virtual bool isInterstitialReady(const std::string& adUnitId) const = 0;
+    void loadInterstitial(const std::string& adUnitId) { doLoad(AdFormat::Interstitial, adUnitId); }
+    bool isInterstitialReady(const std::string& adUnitId) const { return doIsReady(AdFormat::Interstitial, adUnitId); }
     // Shows the loaded ad: displayed ... hidden, or display failed if none is ready. placement is handed
     // back in the events' AdInfo.
-    void showInterstitial(const std::string& adUnitId, const std::string& placement = {});
-    virtual void loadRewarded(const std::string& adUnitId) = 0;
-    virtual bool isRewardedReady(const std::string& adUnitId) const = 0;
+    void showInterstitial(const std::string& adUnitId, const std::string& placement = {}) {
+        doShow(AdFormat::Interstitial, adUnitId, placement);
+    }
+    void loadRewarded(const std::string& adUnitId) { doLoad(AdFormat::Rewarded, adUnitId); }
+    bool isRewardedReady(const std::string& adUnitId) const { return doIsReady(AdFormat::Rewarded, adUnitId); }
     // As showInterstitial; reward received comes before hidden, and only when the video was watched.
-    void showRewarded(const std::string& adUnitId, const std::string& placement = {});
+    void showRewarded(const std::string& adUnitId, const std::string& placement = {}) {
+        doShow(AdFormat::Rewarded, adUnitId, placement);
+    }
 
     // --- Banner ---
     // Creates a hidden banner at position and starts loading it; it reloads on its refresh interval.
@@ -95,8 +99,11 @@ public:
     [[nodiscard]] Subscription onMediumRectangleRevenuePaid(AdCallback callback);
 
 protected:
-    virtual void doShowInterstitial(const std::string& adUnitId, const std::string& placement) = 0;
-    virtual void doShowRewarded(const std::string& adUnitId, const std::string& placement) = 0;
+    // The full-screen units differ only by format, so services implement them once, by format
+    // (Interstitial or Rewarded).
+    virtual void doLoad(AdFormat format, const std::string& adUnitId) = 0;
+    virtual bool doIsReady(AdFormat format, const std::string& adUnitId) const = 0;
+    virtual void doShow(AdFormat format, const std::string& adUnitId, const std::string& placement) = 0;
 
     struct FullScreenEvents {
         explicit FullScreenEvents(MainThreadQueue& queue);

@@ -104,7 +104,7 @@ std::vector<LocalAdService::BannerState> LocalAdService::banners() const {
     return states;
 }
 
-void LocalAdService::load(AdFormat format, const std::string& adUnitId) {
+void LocalAdService::doLoad(AdFormat format, const std::string& adUnitId) {
     Unit* unit = findUnit(format, adUnitId);
     if (!unit) unit = &units_.emplace_back(Unit{.format = format, .adUnitId = adUnitId});
     if (unit->state != UnitState::Idle) {
@@ -117,12 +117,12 @@ void LocalAdService::load(AdFormat format, const std::string& adUnitId) {
     trace("load_request", format);
 }
 
-bool LocalAdService::isReady(AdFormat format, const std::string& adUnitId) const {
+bool LocalAdService::doIsReady(AdFormat format, const std::string& adUnitId) const {
     const Unit* unit = findUnit(format, adUnitId);
     return unit && unit->state == UnitState::Ready;
 }
 
-void LocalAdService::show(AdFormat format, const std::string& adUnitId, const std::string& placement) {
+void LocalAdService::doShow(AdFormat format, const std::string& adUnitId, const std::string& placement) {
     trace("show", format, placement);
     FullScreenEvents& events = fullScreenEvents(format);
     auto fail = [&](AdErrorCode code, const char* message) {

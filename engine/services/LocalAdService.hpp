@@ -71,11 +71,6 @@ public:
     void setIsAgeRestrictedUser(bool restricted) override { ageRestricted_ = restricted; }
     bool isAgeRestrictedUser() const override { return ageRestricted_; }
 
-    void loadInterstitial(const std::string& adUnitId) override { load(AdFormat::Interstitial, adUnitId); }
-    bool isInterstitialReady(const std::string& adUnitId) const override { return isReady(AdFormat::Interstitial, adUnitId); }
-    void loadRewarded(const std::string& adUnitId) override { load(AdFormat::Rewarded, adUnitId); }
-    bool isRewardedReady(const std::string& adUnitId) const override { return isReady(AdFormat::Rewarded, adUnitId); }
-
     void createBanner(const std::string& adUnitId, BannerPosition position) override;
     void setBannerExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value) override;
     void setBannerBackgroundColor(const std::string& adUnitId, Color colour) override;
@@ -84,12 +79,9 @@ public:
     void destroyBanner(const std::string& adUnitId) override;
 
 protected:
-    void doShowInterstitial(const std::string& adUnitId, const std::string& placement) override {
-        show(AdFormat::Interstitial, adUnitId, placement);
-    }
-    void doShowRewarded(const std::string& adUnitId, const std::string& placement) override {
-        show(AdFormat::Rewarded, adUnitId, placement);
-    }
+    void doLoad(AdFormat format, const std::string& adUnitId) override;
+    bool doIsReady(AdFormat format, const std::string& adUnitId) const override;
+    void doShow(AdFormat format, const std::string& adUnitId, const std::string& placement) override;
 
 private:
     enum class UnitState { Idle, Loading, Ready };
@@ -111,9 +103,6 @@ private:
         double refreshLeft = 0.0;
     };
 
-    void load(AdFormat format, const std::string& adUnitId);
-    bool isReady(AdFormat format, const std::string& adUnitId) const;
-    void show(AdFormat format, const std::string& adUnitId, const std::string& placement);
     void finishShowing(bool watched);
     void advanceBanner(Banner& banner, double seconds);
     void startBannerLoad(Banner& banner);

@@ -48,7 +48,7 @@ int ScriptedAdService::pendingLoads(AdFormat format) const {
 }
 
 void ScriptedAdService::makeReady(AdFormat format, const std::string& adUnitId) {
-    if (!isReady(format, adUnitId)) ready_.push_back(Key{format, adUnitId});
+    if (!doIsReady(format, adUnitId)) ready_.push_back(Key{format, adUnitId});
 }
 
 bool ScriptedAdService::display() {
@@ -178,19 +178,19 @@ void ScriptedAdService::record(std::string op, std::string adUnitId, std::string
     calls_.push_back(Call{std::move(op), std::move(adUnitId), std::move(argument)});
 }
 
-void ScriptedAdService::load(AdFormat format, const std::string& adUnitId) {
+void ScriptedAdService::doLoad(AdFormat format, const std::string& adUnitId) {
     record(format == AdFormat::Rewarded ? "loadRewarded" : "loadInterstitial", adUnitId);
     const Key key{format, adUnitId};
     const bool pending = std::find(pending_.begin(), pending_.end(), key) != pending_.end();
-    if (pending || isReady(format, adUnitId)) return;
+    if (pending || doIsReady(format, adUnitId)) return;
     pending_.push_back(key);
 }
 
-bool ScriptedAdService::isReady(AdFormat format, const std::string& adUnitId) const {
+bool ScriptedAdService::doIsReady(AdFormat format, const std::string& adUnitId) const {
     return std::find(ready_.begin(), ready_.end(), Key{format, adUnitId}) != ready_.end();
 }
 
-void ScriptedAdService::show(AdFormat format, const std::string& adUnitId, const std::string& placement) {
+void ScriptedAdService::doShow(AdFormat format, const std::string& adUnitId, const std::string& placement) {
     record(format == AdFormat::Rewarded ? "showRewarded" : "showInterstitial", adUnitId, placement);
     ShowRequest request{format, adUnitId, placement, false};
     auto fail = [&](AdErrorCode code, const char* message) {

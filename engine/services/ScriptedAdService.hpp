@@ -78,11 +78,6 @@ public:
     void setIsAgeRestrictedUser(bool restricted) override;
     bool isAgeRestrictedUser() const override { return ageRestricted_; }
 
-    void loadInterstitial(const std::string& adUnitId) override { load(AdFormat::Interstitial, adUnitId); }
-    bool isInterstitialReady(const std::string& adUnitId) const override { return isReady(AdFormat::Interstitial, adUnitId); }
-    void loadRewarded(const std::string& adUnitId) override { load(AdFormat::Rewarded, adUnitId); }
-    bool isRewardedReady(const std::string& adUnitId) const override { return isReady(AdFormat::Rewarded, adUnitId); }
-
     void createBanner(const std::string& adUnitId, BannerPosition position) override;
     void setBannerExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value) override;
     void setBannerBackgroundColor(const std::string& adUnitId, Color colour) override;
@@ -91,12 +86,9 @@ public:
     void destroyBanner(const std::string& adUnitId) override;
 
 protected:
-    void doShowInterstitial(const std::string& adUnitId, const std::string& placement) override {
-        show(AdFormat::Interstitial, adUnitId, placement);
-    }
-    void doShowRewarded(const std::string& adUnitId, const std::string& placement) override {
-        show(AdFormat::Rewarded, adUnitId, placement);
-    }
+    void doLoad(AdFormat format, const std::string& adUnitId) override;
+    bool doIsReady(AdFormat format, const std::string& adUnitId) const override;
+    void doShow(AdFormat format, const std::string& adUnitId, const std::string& placement) override;
 
 private:
     struct Key {
@@ -106,9 +98,6 @@ private:
     };
 
     void record(std::string op, std::string adUnitId = {}, std::string argument = {});
-    void load(AdFormat format, const std::string& adUnitId);
-    bool isReady(AdFormat format, const std::string& adUnitId) const;
-    void show(AdFormat format, const std::string& adUnitId, const std::string& placement);
     AdInfo info(const ShowRequest& request) const;
 
     std::vector<Call> calls_;
