@@ -375,19 +375,7 @@ void SceneBuilder::addComponent(SceneObject& o, const Json& desc, const Origin& 
     }
     Component& c = o.attach(type->create());
     std::size_t window = assignments_.size();
-    for (const auto& item : desc.items()) {
-        const std::string& key = item.key();
-        if (key == "type") continue;
-        if (key == "enabled") {
-            if (!item.value().is_boolean())
-                fail(origin, o.path(), typeName + ".enabled: must be true or false, got " + shown(item.value()));
-            c.setEnabled(item.value().get<bool>());
-            continue;
-        }
-        const FieldInfo* field = type->field(key);
-        if (!field) fail(origin, o.path(), unknownField(*type, key));
-        assign(c, *field, item.value(), origin, window);
-    }
+    applyFields(o, c, *type, typeName, desc, origin, window);
 }
 
 void SceneBuilder::mergeComponent(SceneObject& o, const Json& desc, const Origin& origin, std::size_t window) {
@@ -422,7 +410,12 @@ void SceneBuilder::mergeComponent(SceneObject& o, const Json& desc, const Origin
              typeName + "[" + std::to_string(*nth) + "]: it has only " + std::to_string(matches.size()) +
                  " component(s) of this type");
     Component& c = *matches[nth.value_or(0)];
-    const TypeInfo& type = *c.typeInfo();
+    applyFields(o, c, *c.typeInfo(), typeName, desc, origin, window);
+}
+
+// The keys of one component entry: "enabled" and the type's fields ("type" names the component).
+void SceneBuilder::applyFields(SceneObject& o, Component& c, const TypeInfo& type, const std::string& typeName,
+                               const Json& desc, const Origin& origin, std::size_t window) {
     for (const auto& item : desc.items()) {
         const std::string& key = item.key();
         if (key == "type") continue;

@@ -17,6 +17,7 @@ class PrefabLibrary;
 class Scene;
 class SceneObject;
 struct FieldInfo;
+class TypeInfo;
 
 // Where a description was written: the file messages name, and what "/" means in its references.
 struct Origin {
@@ -80,6 +81,8 @@ private:
     void applyCommon(SceneObject& o, const nlohmann::json& desc, const Origin& origin);
     void addComponent(SceneObject& o, const nlohmann::json& desc, const Origin& origin);
     void mergeComponent(SceneObject& o, const nlohmann::json& desc, const Origin& origin, std::size_t window);
+    void applyFields(SceneObject& o, Component& c, const TypeInfo& type, const std::string& typeName,
+                     const nlohmann::json& desc, const Origin& origin, std::size_t window);
     void addChildren(SceneObject& o, const nlohmann::json& list, const Origin& origin);
     // Records a field value; an earlier value for the same field from `window` on is replaced.
     void assign(Component& c, const FieldInfo& field, const nlohmann::json& value, const Origin& origin,
