@@ -169,8 +169,8 @@ std::string Origin::describe() const {
 SceneBuilder::SceneBuilder(Scene& scene, PrefabLibrary* prefabs, Mode mode)
     : scene_(scene), prefabs_(prefabs), mode_(mode) {}
 
-const Origin& SceneBuilder::fileOrigin(std::string file) {
-    origins_.push_back(Origin{std::move(file), nullptr, nullptr});
+const Origin& SceneBuilder::fileOrigin(std::string file, const Origin* includedBy) {
+    origins_.push_back(Origin{std::move(file), nullptr, includedBy});
     return origins_.back();
 }
 

@@ -40,8 +40,9 @@ public:
     SceneBuilder(const SceneBuilder&) = delete;
     SceneBuilder& operator=(const SceneBuilder&) = delete;
 
-    // An origin for descriptions written at scene level in `file`; it lives as long as the builder.
-    const Origin& fileOrigin(std::string file);
+    // An origin for descriptions written at scene level in `file` (included by `includedBy`, if any);
+    // it lives as long as the builder.
+    const Origin& fileOrigin(std::string file, const Origin* includedBy = nullptr);
 
     // Pass 1: creates the object `desc` describes (a plain object or a prefab instance) as the last
     // child of `parent`, with its subtree and components; values are only checked against the types'

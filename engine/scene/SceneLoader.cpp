@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/scene/JsonDocument.hpp"
@@ -10,15 +12,70 @@
 
 namespace engine {
 
+namespace {
+
+// Adds a list of root descriptions, reading `{"include": "file.json"}` entries in place: the included
+// file's roots join the scene where the entry stands, and its references resolve scene-wide, as if
+// written in the scene file. This is what lets each area of a large scene live in its own file.
+class RootList {
+public:
+    RootList(SceneBuilder& builder, std::filesystem::path folder, const std::string& source)
+        : builder_(builder), folder_(std::move(folder)) {
+        if (!folder_.empty()) open_.push_back(std::filesystem::weakly_canonical(source));
+    }
+
+    void add(const nlohmann::json& objects, const Origin& origin) {
+        for (const nlohmann::json& desc : objects) {
+            if (desc.is_object() && desc.contains("include")) {
+                include(desc, origin);
+            } else {
+                builder_.add(desc, nullptr, origin);
+            }
+        }
+    }
+
+private:
+    void include(const nlohmann::json& desc, const Origin& origin) {
+        const std::string where = origin.describe();
+        if (desc.size() != 1 || !desc["include"].is_string())
+            throw SceneError(where + ": an include entry is {\"include\": \"file.json\"} and nothing else");
+        const std::string name = desc["include"].get<std::string>();
+        const std::filesystem::path relative(name);
+        if (folder_.empty()) throw SceneError(where + ": include '" + name + "': only scene files can include");
+        bool climbs = std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+        if (relative.empty() || relative.is_absolute() || climbs || relative.extension() != ".json")
+            throw SceneError(where + ": include '" + name +
+                             "': name a .json file inside the scene's folder, without '..'");
+        const std::filesystem::path file = std::filesystem::weakly_canonical(folder_ / relative);
+        if (std::find(open_.begin(), open_.end(), file) != open_.end())
+            throw SceneError(where + ": include '" + name + "' includes itself");
+        const nlohmann::json& doc = documents_.emplace_back(readJsonFile(folder_ / relative));
+        const Origin& included = builder_.fileOrigin(name, &origin);
+        if (!doc.is_object() || doc.size() != 1 || !doc.contains("objects") || !doc["objects"].is_array())
+            throw SceneError(included.describe() + ": an included file holds {\"objects\": [...]} only");
+        open_.push_back(file);
+        add(doc["objects"], included);
+        open_.pop_back();
+    }
+
+    SceneBuilder& builder_;
+    std::filesystem::path folder_;
+    std::deque<nlohmann::json> documents_;  // field values point into them until the build finishes
+    std::vector<std::filesystem::path> open_;  // the files being read, outermost first, to catch cycles
+};
+
+}  // namespace
+
 std::unique_ptr<Scene> SceneLoader::loadFile(const std::filesystem::path& file, int buildIndex) {
-    return loadDocument(readJsonFile(file), file.string(), buildIndex);
+    return loadDocument(readJsonFile(file), file.string(), buildIndex, file.parent_path());
 }
 
 std::unique_ptr<Scene> SceneLoader::loadText(std::string_view text, const std::string& source, int buildIndex) {
     return loadDocument(parseJson(text, source), source, buildIndex);
 }
 
-std::unique_ptr<Scene> SceneLoader::loadDocument(const nlohmann::json& doc, const std::string& source, int buildIndex) {
+std::unique_ptr<Scene> SceneLoader::loadDocument(const nlohmann::json& doc, const std::string& source, int buildIndex,
+                                                 const std::filesystem::path& folder) {
     if (!doc.is_object()) throw SceneError(source + ": a scene file holds one JSON object with \"objects\"");
     static constexpr std::array<std::string_view, 3> kKeys = {"name", "settings", "objects"};
     for (const auto& item : doc.items())
@@ -41,8 +98,8 @@ std::unique_ptr<Scene> SceneLoader::loadDocument(const nlohmann::json& doc, cons
     }
     try {
         SceneBuilder builder(*scene, engine_.find<PrefabLibrary>(), SceneBuilder::Mode::Loading);
-        const Origin& origin = builder.fileOrigin(source);
-        for (const nlohmann::json& desc : *objects) builder.add(desc, nullptr, origin);
+        RootList roots(builder, folder, source);
+        roots.add(*objects, builder.fileOrigin(source));
         builder.finish();
     } catch (...) {
         // Nothing woke, so this runs no callback; the modules still hear that the scene goes.

@@ -24,7 +24,9 @@ public:
     std::unique_ptr<Scene> loadFile(const std::filesystem::path& file, int buildIndex = -1);
     // `source` names the text in messages, like a file name.
     std::unique_ptr<Scene> loadText(std::string_view text, const std::string& source, int buildIndex = -1);
-    std::unique_ptr<Scene> loadDocument(const nlohmann::json& doc, const std::string& source, int buildIndex = -1);
+    // `folder` is where `{"include": "file.json"}` entries are read from; empty: includes are refused.
+    std::unique_ptr<Scene> loadDocument(const nlohmann::json& doc, const std::string& source, int buildIndex = -1,
+                                        const std::filesystem::path& folder = {});
 
 private:
     Engine& engine_;

@@ -76,6 +76,60 @@ TEST_F(Files, ABrokenPrefabFileIsNamedWithItsPosition) {
     }
 }
 
+TEST_F(Files, IncludedFilesJoinTheRootsInPlaceAndShareTheScenesReferences) {
+    std::filesystem::create_directories(dir / "scenes/city/areas");
+    write("scenes/city/city.json", R"({"name": "city", "objects": [{"name": "First"},
+        {"include": "areas/east.json"},
+        {"name": "Officer", "components": [{"type": "Probe", "label": "officer", "target": "/East/Pad"}]}]})");
+    write("scenes/city/areas/east.json", R"({"objects": [
+        {"name": "East", "children": [{"name": "Pad", "components": [{"type": "Marker", "id": 7}]}],
+         "components": [{"type": "Probe", "label": "east", "target": "/Officer"}]},
+        {"include": "areas/quay.json"}]})");
+    write("scenes/city/areas/quay.json", R"({"objects": [{"prefab": "cone", "name": "Quay"}]})");
+    engine.scenes().load(1);
+    std::vector<std::string> roots;
+    for (SceneObject* root : engine.scene().roots()) roots.push_back(root->name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"First", "East", "Quay", "Officer"}));
+    EXPECT_EQ(probe("/Officer").target->getComponent<Marker>()->id, 7);
+    EXPECT_EQ(probe("/East").target, &at("/Officer"));
+    EXPECT_EQ(at("/Quay").getComponent<Marker>()->id, 2);
+}
+
+TEST_F(Files, ABadIncludeIsNamedWithTheFileThatIncludesIt) {
+    write("scenes/city/loop.json", R"({"objects": [{"include": "loop2.json"}]})");
+    write("scenes/city/loop2.json", R"({"objects": [{"include": "loop.json"}]})");
+    write("scenes/city/extra.json", R"({"objects": [], "name": "x"})");
+    write("scenes/city/broken.json", R"({"objects": [{"name": "Bad", "components": [{"type": "Probe", "target": "/Gone"}]}]})");
+    struct Case {
+        const char* entry;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"({"include": "missing.json"})", "missing.json: no such file"},
+        {R"({"include": "../prefabs/cone.json"})", "without '..'"},
+        {R"({"include": "/etc/passwd.json"})", "inside the scene's folder"},
+        {R"({"include": "start.txt"})", "name a .json file"},
+        {R"({"include": 3})", "an include entry is"},
+        {R"({"include": "extra.json", "name": "x"})", "an include entry is"},
+        {R"({"include": "city.json"})", "'city.json' includes itself"},
+        {R"({"include": "loop.json"})", "'loop.json' includes itself"},
+        {R"({"include": "extra.json"})", "extra.json (from "},
+        {R"({"include": "broken.json"})", "broken.json (from "},
+    };
+    for (const Case& c : cases) {
+        write("scenes/city/city.json", std::string(R"({"objects": [)") + c.entry + "]}");
+        try {
+            engine.scenes().load(1);
+            ADD_FAILURE() << c.entry << " loaded";
+        } catch (const SceneError& e) {
+            std::string message = e.what();
+            EXPECT_NE(message.find(c.mentions), std::string::npos) << c.entry << ": " << message;
+        }
+    }
+    EXPECT_NE(loadError(R"({"objects": [{"include": "start.json"}]})").find("only scene files can include"),
+              std::string::npos);
+}
+
 TEST_F(Files, TheIndexTableIsCheckedAndNamed) {
     struct Case {
         const char* table;
