@@ -50,7 +50,8 @@ Script parseScript(const std::string& content, const std::string& source) {
     std::istringstream in(content);
     std::string raw;
     int line = 0;
-    double clock = 0.0;
+    double clock = 0.0;   // the earliest the next line can come
+    double waited = 0.0;  // waits since the last action
     while (std::getline(in, raw)) {
         ++line;
         std::size_t first = raw.find_first_not_of(" \t\r");
@@ -76,15 +77,21 @@ Script parseScript(const std::string& content, const std::string& source) {
             double s = number(j, "wait", source, line);
             if (s < 0) fail(source, line, "\"wait\" must not be negative");
             clock += s;
+            waited += s;
             continue;
         }
 
         Action a;
         a.line = line;
         a.at = clock;
+        a.after = waited;
         if (j.contains("at")) {
             a.at = number(j, "at", source, line);
+            a.absolute = true;
             if (a.at < 0) fail(source, line, "\"at\" must not be negative");
+            if (a.at + 1e-9 < clock)
+                fail(source, line, "\"at\": " + json(a.at).dump() + " goes back in time: the lines before it end at " +
+                                       json(clock).dump() + " s at the earliest");
         }
         if (j.contains("touch")) {
             allowOnly(j, {"at", "touch", "finger", "x", "y"}, source, line);
@@ -108,8 +115,7 @@ Script parseScript(const std::string& content, const std::string& source) {
         } else if (j.contains("print")) {
             allowOnly(j, {"at", "print"}, source, line);
             a.kind = Action::Kind::Print;
-            a.target = text(j, "print", source, line);
-            checkMemberRef(a.target, "field", source, line);
+            a.target = text(j, "print", source, line);  // checked against the game's types by the runner
         } else if (j.contains("walk_to")) {
             allowOnly(j, {"at", "walk_to", "radius", "timeout"}, source, line);
             a.kind = Action::Kind::WalkTo;
@@ -129,9 +135,9 @@ Script parseScript(const std::string& content, const std::string& source) {
             fail(source, line, "no action: expected one of touch, tap, call, print, walk_to, wait, pref");
         }
         script.actions.push_back(a);
+        clock = a.at;
+        waited = 0.0;
     }
-    std::stable_sort(script.actions.begin(), script.actions.end(),
-                     [](const Action& x, const Action& y) { return x.at < y.at; });
     return script;
 }
 

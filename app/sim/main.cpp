@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
         return runner.run();
     } catch (const app::SetupError& e) {
         std::fprintf(stderr, "precinct-sim: %s\n", e.what());
+    } catch (const app::QueryError& e) {
+        std::fprintf(stderr, "precinct-sim: %s\n", e.what());
     } catch (const engine::SceneError& e) {
         std::fprintf(stderr, "precinct-sim: scene %s\n", e.what());
     } catch (const std::exception& e) {

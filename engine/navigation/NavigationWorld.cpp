@@ -197,8 +197,8 @@ void NavigationWorld::Impl::fullBuild() {
     ++stats.fullBuilds;
     stats.tiles = store.tileCount();
     stats.lastBuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    log::debug("navigation: scene " + scene.name() + " built, " + std::to_string(stats.tiles) + " tiles in " +
-               std::to_string(static_cast<int>(stats.lastBuildSeconds * 1000.0)) + " ms");
+    // The build's wall time stays in stats(): a log line goes into traces, which must repeat exactly.
+    log::debug("navigation: scene " + scene.name() + " built, " + std::to_string(stats.tiles) + " tiles");
 }
 
 void NavigationWorld::Impl::rebuildDirty() {

@@ -51,5 +51,23 @@ TEST_F(CityRun, ARestartPicksUpWhereTheSaveLeftOff) {
     EXPECT_EQ(again.lastPref("money"), nullptr) << "starting up saves no money of its own";
 }
 
+TEST_F(CityRun, TheSameSeedAndScriptGiveTheSameTraceByteForByte) {
+    // Everything a run writes, debug lines and positions included, so that any wall-clock figure or
+    // unseeded draw shows up as a difference.
+    options.print = {"/Officer.position", "/Officer#Animator.state", "/Criminals/Robber1.position"};
+    options.printEvery = 0.5;
+    std::string first;
+    for (int i = 0; i < 2; ++i) {
+        game.reset();
+        trace.str("");
+        std::filesystem::remove_all(dir / "data");
+        Result r = run("1", readScript("city_first_delivery.jsonl"), 12.0);
+        ASSERT_EQ(r.status, 0) << r.text();
+        if (i == 0) first = trace.str();
+    }
+    EXPECT_NE(first.find("\"level\":\"debug\""), std::string::npos) << "the debug lines are part of it";
+    EXPECT_EQ(trace.str(), first);
+}
+
 }  // namespace
 }  // namespace sim

@@ -94,6 +94,34 @@ TEST_F(WalkTo, AWalkRightAfterAnotherGetsADragOfItsOwn) {
     EXPECT_NEAR(walks[1]["seconds"].get<double>(), 5.0 / 4.0, 0.25);
 }
 
+TEST_F(WalkTo, GoesRoundABuildingOnTheNavigationMesh) {
+    // A wall 12 m wide between the officer and the goal: the straight way runs into it.
+    game.reset();
+    trace.str("");
+    setup().engine().types().add<ThumbWalker>("ThumbWalker");
+    options.print = {"/Officer.position"};
+    options.printEvery = 0.05;
+    Result r = run(sceneFile(R"({
+      "settings": {"navigation": {"agentRadius": 0.4, "cellSize": 0.25}},
+      "objects": [
+        {"name": "Camera", "tag": "MainCamera", "position": [0, 15, -14], "rotation": [40, 0, 0],
+         "components": [{"type": "Camera"}]},
+        {"name": "Ground", "components": [{"type": "NavSurface", "size": [40, 0, 40]}]},
+        {"name": "Wall", "position": [0, 0, 4], "components": [{"type": "NavObstacle", "size": [12, 3, 1]}]},
+        {"name": "Officer", "tag": "police", "components": [{"type": "ThumbWalker"}]}
+      ]})"),
+                   "{\"walk_to\": [0, 0, 8], \"radius\": 0.5, \"timeout\": 20}\n", 8.0);
+    auto walks = r.ofType("walk_to");
+    ASSERT_EQ(walks.size(), 1u) << r.text();
+    EXPECT_EQ(walks[0]["result"], "arrived");
+    // Round either end of the wall: well over the 8 m straight line, and never inside the wall.
+    EXPECT_GT(walks[0]["seconds"].get<double>(), 14.0 / 4.0);
+    for (const auto& l : r.ofType("field")) {
+        const float x = l["value"][0], z = l["value"][2];
+        EXPECT_FALSE(std::abs(x) < 6.0f && std::abs(z - 4.0f) < 0.5f) << "in the wall at " << l["value"];
+    }
+}
+
 TEST_F(WalkTo, GivesUpAtTheTimeOutAndHoldsTheNextActionsBackByAsLong) {
     // Nothing walks this officer: the walk can only time out.
     Result r = walk(
@@ -110,6 +138,20 @@ TEST_F(WalkTo, GivesUpAtTheTimeOutAndHoldsTheNextActionsBackByAsLong) {
     ASSERT_EQ(prints.size(), 1u);
     EXPECT_NEAR(prints[0]["time"].get<double>(), 2.5, 0.02) << "the wait counts from the end of the walk";
     EXPECT_EQ(r.status, 0) << "a time-out is a result, not an error";
+}
+
+TEST_F(WalkTo, ALineWhoseTimeCameDuringTheWalkIsDoneAsItEndsAndSaysSo) {
+    Result r = walk(
+        "{\"walk_to\": [10, 0, 0], \"timeout\": 2}\n"
+        "{\"at\": 1, \"print\": \"/Camera#Camera.fieldOfView\"}\n"
+        "{\"at\": 3, \"print\": \"/Camera.position\"}\n",
+        4.0, false);
+    auto prints = r.ofType("field");
+    ASSERT_EQ(prints.size(), 2u) << r.text();
+    EXPECT_NEAR(prints[0]["time"].get<double>(), 2.0, 0.02) << "held back by the walk";
+    EXPECT_NEAR(prints[1]["time"].get<double>(), 3.0, 0.02) << "\"at\" is the time since the run started";
+    EXPECT_NE(r.text().find("script line 2: its \\\"at\\\" 1.0 s passed during the walk_to before it"), std::string::npos)
+        << r.text();
 }
 
 TEST_F(WalkTo, AnOfficerAlreadyThereHasArrivedAtOnce) {

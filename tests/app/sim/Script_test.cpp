@@ -5,7 +5,7 @@
 namespace sim {
 namespace {
 
-TEST(Script, ActionsKeepTimesAndWaitMovesTheClock) {
+TEST(Script, ActionsKeepFileOrderAndWaitsMoveTheClock) {
     Script s = parseScript(
         "{\"pref\": \"money\", \"value\": 500}\n"
         "// a comment\n"
@@ -13,7 +13,8 @@ TEST(Script, ActionsKeepTimesAndWaitMovesTheClock) {
         "{\"touch\": \"down\", \"x\": 270, \"y\": 300}\n"
         "{\"wait\": 1.5}\n"
         "{\"touch\": \"move\", \"finger\": 1, \"x\": 300, \"y\": 300}\n"
-        "{\"at\": 0.5, \"tap\": \"/Canvas/Play\"}\n"
+        "{\"at\": 2.5, \"tap\": \"/Canvas/Play\"}\n"
+        "{\"wait\": 0.5}\n"
         "{\"call\": \"/Officer#policemain.rankoff\"}\n"
         "{\"walk_to\": [0, 0, 5], \"radius\": 2}\n",
         "run.jsonl");
@@ -23,13 +24,18 @@ TEST(Script, ActionsKeepTimesAndWaitMovesTheClock) {
     ASSERT_EQ(s.actions.size(), 5u);
     EXPECT_EQ(s.actions[0].kind, Action::Kind::TouchDown);
     EXPECT_DOUBLE_EQ(s.actions[0].at, 0.0);
-    EXPECT_EQ(s.actions[1].kind, Action::Kind::Tap) << "sorted by time";
-    EXPECT_EQ(s.actions[2].finger, 1);
-    EXPECT_DOUBLE_EQ(s.actions[2].at, 1.5);
+    EXPECT_EQ(s.actions[1].finger, 1);
+    EXPECT_FALSE(s.actions[1].absolute);
+    EXPECT_DOUBLE_EQ(s.actions[1].after, 1.5) << "the wait since the line before";
+    EXPECT_EQ(s.actions[2].kind, Action::Kind::Tap);
+    EXPECT_TRUE(s.actions[2].absolute);
+    EXPECT_DOUBLE_EQ(s.actions[2].at, 2.5);
     EXPECT_EQ(s.actions[3].target, "/Officer#policemain.rankoff");
+    EXPECT_DOUBLE_EQ(s.actions[3].at, 3.0) << "the clock goes on from the line's \"at\"";
+    EXPECT_DOUBLE_EQ(s.actions[3].after, 0.5);
     EXPECT_TRUE(s.actions[4].toPoint);
     EXPECT_FLOAT_EQ(s.actions[4].radius, 2.0f);
-    EXPECT_EQ(s.actions[4].line, 9);
+    EXPECT_EQ(s.actions[4].line, 10);
 }
 
 TEST(Script, BadLinesAreRejectedWithLineAndReason) {
@@ -42,7 +48,7 @@ TEST(Script, BadLinesAreRejectedWithLineAndReason) {
         {"{\"touch\": \"press\", \"x\": 1, \"y\": 1}", "must be \"down\", \"move\" or \"up\""},
         {"{\"tap\": \"/A\", \"speed\": 3}", "unknown key \"speed\""},
         {"{\"call\": \"/Officer.rankoff\"}", "is not of the form \"path#Type.op\""},
-        {"{\"print\": \"/Officer#policemain\"}", "is not of the form \"path#Type.field\""},
+        {"{\"at\": 0.5, \"tap\": \"/A\"}", "\"at\": 0.5 goes back in time: the lines before it end at 1.0 s"},
         {"{\"pref\": \"money\", \"value\": 1.5}", "must be a whole number"},
         {"{\"pref\": \"money\", \"value\": 9999999999}", "does not fit in 32 bits"},
         {"{\"wait\": -1}", "must not be negative"},
