@@ -50,6 +50,15 @@ template <> struct FieldTraits<float> {
     static float from(const nlohmann::json& v, RefResolver&) { return numberFrom(v, "a number"); }
     static nlohmann::json to(float v) { return v; }
 };
+// Game-clock times (a prompt's next showing) are doubles, like the clock itself.
+template <> struct FieldTraits<double> {
+    static constexpr FieldKind kind = FieldKind::Float;
+    static double from(const nlohmann::json& v, RefResolver&) {
+        if (!v.is_number()) throw FieldError("expected a number, got " + describeJson(v));
+        return v.get<double>();
+    }
+    static nlohmann::json to(double v) { return v; }
+};
 template <> struct FieldTraits<bool> {
     static constexpr FieldKind kind = FieldKind::Bool;
     static bool from(const nlohmann::json& v, RefResolver&) {

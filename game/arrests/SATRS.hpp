@@ -32,6 +32,7 @@ public:
     static void describe(engine::TypeBuilder<SATRS>& t) {
         t.field("mainstars", &SATRS::mainstars)
             .field("staystars", &SATRS::staystars)
+            .state("starcount", &SATRS::starcount)
             .op("maingo", &SATRS::maingo)
             .op("starstay", &SATRS::starstay);
     }

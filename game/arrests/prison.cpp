@@ -44,6 +44,10 @@ void prison::describe(engine::TypeBuilder<prison>& t) {
         .field("maxlimit", &prison::maxlimit)
         .field("prisoners", &prison::prisoners)
         .field("money", &prison::money)
+        .state("i", &prison::i)
+        .state("mo", &prison::mo)
+        .state("moneynum", &prison::moneynum)
+        .state("moneygo", &prison::moneygo)
         .op("LoadMoney", &prison::LoadMoney)
         .op("SaveMoney", &prison::SaveMoney)
         .op("Loadrank", &prison::Loadrank);

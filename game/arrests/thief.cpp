@@ -38,6 +38,7 @@ void thief::describe(engine::TypeBuilder<thief>& t) {
         .field("kidnapper", &thief::kidnapper)
         .field("suspect", &thief::suspect)
         .field("witness", &thief::witness)
+        .state("dead", &thief::dead)
         .op("goup", &thief::goup);
 }
 

@@ -32,6 +32,8 @@ void thiefcount::describe(engine::TypeBuilder<thiefcount>& t) {
         .field("badge", &thiefcount::badge)
         .field("thiefcounter", &thiefcount::thiefcounter)
         .field("save", &thiefcount::save)
+        .state("thiefcounti", &thiefcount::thiefcounti)
+        .state("thiefdead", &thiefcount::thiefdead)
         .op("thiefup", &thiefcount::thiefup)
         .op("thiefup1", &thiefcount::thiefup1)
         .op("upthief", &thiefcount::upthief);

@@ -24,6 +24,7 @@ void thiefrunner::describe(engine::TypeBuilder<thiefrunner>& t) {
     t.field("robpoints", &thiefrunner::robpoints)
         .field("thief", &thiefrunner::thief)
         .field("grin", &thiefrunner::grin)
+        .state("robbing", &thiefrunner::robbing)
         .op("checkagain", &thiefrunner::checkagain);
 }
 

@@ -77,6 +77,7 @@ protected:
     template <class T>
     static void describeJoystick(engine::TypeBuilder<T>& t) {
         t.field("stick", &JoystickCore::stick).field("player", &JoystickCore::player).op("caron", &JoystickCore::caron);
+        t.state("move", &JoystickCore::move).state("dir", &JoystickCore::dir).state("pointA", &JoystickCore::pointA);
     }
 
 private:

@@ -95,7 +95,15 @@ void policemain::describe(engine::TypeBuilder<policemain>& t) {
         .state("cardrive", &policemain::cardrive)
         .state("nowalk", &policemain::nowalk)
         .state("dead", &policemain::dead)
-        .state("oneshot", &policemain::oneshot);
+        .state("oneshot", &policemain::oneshot)
+        .state("walktime", &policemain::walktime)
+        .state("fadervtime", &policemain::fadervtime)
+        .state("onefade", &policemain::onefade)
+        .state("katanarv", &policemain::katanarv)
+        .state("moneyrv", &policemain::moneyrv)
+        .state("arrowshow", &policemain::arrowshow)
+        .state("carshow", &policemain::carshow)
+        .state("spos", &policemain::spos);
     t.field("capacity", &policemain::capacity)
         .field("moneycounter", &policemain::moneycounter)
         .field("ranking", &policemain::ranking)

@@ -116,7 +116,8 @@ void RewardVideoManager::OnRewardedAdDismissedEvent() {
 }
 
 void RewardVideoManager::describe(engine::TypeBuilder<RewardVideoManager>& t) {
-    t.op("LoadRewardedAd", &RewardVideoManager::LoadRewardedAd)
+    t.state("retryAttempt", &RewardVideoManager::retryAttempt)
+        .op("LoadRewardedAd", &RewardVideoManager::LoadRewardedAd)
         .op("InitializeRewardedAds", &RewardVideoManager::InitializeRewardedAds);
 }
 

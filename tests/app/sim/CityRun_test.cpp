@@ -20,6 +20,9 @@ std::string readScript(const char* name) {
 class CityRun : public testing::RunFixture {};
 
 TEST_F(CityRun, ThreeArrestsDeliveredAtThePrisonPayAndRaiseTheRank) {
+    // The state behind it, as a tester reads it.
+    options.print = {"/Station1/Prison#prison.i", "/Criminals/TutorialGroup/Criminal3#thief.dead",
+                     "/Canvas/Joystick#joystickmovement.move"};
     Result r = run("1", readScript("city_first_delivery.jsonl"), 30.0);
     ASSERT_EQ(r.status, 0) << r.text();
 
@@ -34,6 +37,9 @@ TEST_F(CityRun, ThreeArrestsDeliveredAtThePrisonPayAndRaiseTheRank) {
     EXPECT_EQ(r.lastPref("money"), 100 + 3 * 60);
     EXPECT_EQ(r.lastField("/Canvas/Money/Amount#Text.text"), "280") << "the counter has counted up to the pay";
     EXPECT_EQ(r.lastPref("rank"), 1) << "3 x 0.34 of a bar fill it once";
+    EXPECT_EQ(r.lastField("/Station1/Prison#prison.i"), 3) << "three cells taken";
+    EXPECT_EQ(r.lastField("/Criminals/TutorialGroup/Criminal3#thief.dead"), false);
+    EXPECT_EQ(r.lastField("/Canvas/Joystick#joystickmovement.move"), false) << "the thumb is off the screen";
 
     bool stageStarted = false;
     for (const auto& e : r.ofType("analytics_event"))
