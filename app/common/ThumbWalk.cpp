@@ -48,6 +48,12 @@ void ThumbWalk::release() {
     if (auto* input = engine_.find<engine::Input>()) input->pointerUp(finger_, fingerAt_);
 }
 
+void ThumbWalk::setGoal(Goal goal) {
+    goal_ = std::move(goal);
+    path_.clear();
+    plannedAt_ = -1.0;
+}
+
 ThumbWalk::Status ThumbWalk::step() {
     // Looked up every frame: the officer and the goal may change places, or be rebuilt by a reload.
     engine::SceneObject* officer = engine_.findWithTag("police");

@@ -43,6 +43,8 @@ public:
     Status step();
     // Lifts the finger if it is down (also done on destruction).
     void release();
+    // Walks on to another goal without lifting the thumb, as a player turns to the next target.
+    void setGoal(Goal goal);
 
     // Ground distance from the officer to the goal, as of the last step; none while nobody was there.
     std::optional<float> distance() const { return distance_; }

@@ -16,6 +16,11 @@ const char* usage() {
            "  --script FILE          JSON lines of timed actions (see below)\n"
            "  --print PATH#Type.field  print a field at the end (repeatable)\n"
            "  --print-every S        print the fields every S seconds as well\n"
+           "  --bot                  the autoplay bot plays, only through touches\n"
+           "  --bot-chart FILE.svg   where the bot's money and rank chart goes (default: in the data folder)\n"
+           "  --until-rank N         end the run as soon as the saved rank reaches N\n"
+           "  --replay FILE          play a recorded desktop session (seed, scene, frames, touches) exactly;\n"
+           "                         the save starts as the session's did, in a temporary data folder\n"
            "  --move-bad-save        keep a damaged save under a new name and start afresh\n"
            "  --quiet                leave log lines out of the trace\n"
            "Script lines: {\"touch\":\"down|move|up\",\"finger\":0,\"x\":270,\"y\":480,\"at\":1.0}\n"
@@ -34,10 +39,16 @@ Options parseOptions(const std::vector<std::string>& args) {
             return args[++i];
         };
         if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--scene") o.scene = value();
+        else if (a == "--scene") {
+            o.scene = value();
+            o.sceneGiven = true;
+        }
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--content") o.contentDir = value();
-        else if (a == "--seed") o.seed = app::parseWhole<std::uint64_t>(a, value());
+        else if (a == "--seed") {
+            o.seed = app::parseWhole<std::uint64_t>(a, value());
+            o.seedGiven = true;
+        }
         else if (a == "--fps") {
             o.fps = app::parseWhole<int>(a, value());
             if (o.fps < 1 || o.fps > 1000) throw UsageError("--fps: must be 1 to 1000");
@@ -48,11 +59,20 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--script") o.script = value();
         else if (a == "--print") o.print.push_back(value());
         else if (a == "--print-every") o.printEvery = app::parseSeconds(a, value(), false);
+        else if (a == "--bot") o.bot = true;
+        else if (a == "--bot-chart") o.botChart = value();
+        else if (a == "--until-rank") {
+            o.untilRank = app::parseWhole<int>(a, value());
+            if (*o.untilRank < 1) throw UsageError("--until-rank: must be at least 1");
+        } else if (a == "--replay") o.replay = value();
         else if (a == "--move-bad-save") o.moveBadSave = true;
         else if (a == "--quiet") o.quiet = true;
         else throw UsageError("unknown option '" + a + "' (see --help)");
     }
     if (o.seconds && o.frames) throw UsageError("give --seconds or --frames, not both");
+    if (o.botChart && !o.bot) throw UsageError("--bot-chart only goes with --bot");
+    if (o.replay && (o.bot || o.script || o.seedGiven || o.sceneGiven))
+        throw UsageError("--replay plays the session's own seed, scene and touches: no --bot, --script, --seed or --scene");
     return o;
 }
 

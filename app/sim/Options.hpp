@@ -24,9 +24,14 @@ struct Options {
     std::optional<std::filesystem::path> script;
     std::vector<std::string> print;       // "path#Type.field", printed at the end (or every printEvery)
     std::optional<double> printEvery;
+    bool bot = false;                     // the autoplay bot plays
+    std::optional<std::filesystem::path> botChart;  // default: bot-chart.svg in the data folder
+    std::optional<int> untilRank;         // end the run once the saved rank reaches this
+    std::optional<std::filesystem::path> replay;    // play a recorded desktop session
     bool moveBadSave = false;
     bool quiet = false;                   // no log lines in the trace
     bool help = false;
+    bool sceneGiven = false, seedGiven = false;
 };
 
 // Throws UsageError with a message naming the option and the problem.

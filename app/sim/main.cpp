@@ -2,10 +2,12 @@
 // timed inputs and prints a JSON-lines trace on stdout.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/common/GameSetup.hpp"
+#include "app/sim/BotDriver.hpp"
 #include "app/sim/Runner.hpp"
 #include "engine/prefs/DataDir.hpp"
 
@@ -40,6 +42,11 @@ int main(int argc, char** argv) {
         game.prefs().commit();
         game.loadScene(options.scene);
         sim::Runner runner(game, options, std::move(script), std::cout);
+        std::optional<sim::BotDriver> bot;
+        if (options.bot) {
+            bot.emplace(game, runner, options.botChart.value_or(setup.dataDir / "bot-chart.svg"), options.untilRank);
+            runner.setDriver(&*bot);
+        }
         return runner.run();
     } catch (const app::SetupError& e) {
         std::fprintf(stderr, "precinct-sim: %s\n", e.what());

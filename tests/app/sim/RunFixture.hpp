@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -93,6 +94,7 @@ protected:
         g.loadScene(scene);
         options.seconds = seconds;
         Runner runner(g, options, std::move(parsed), trace);
+        if (withRunner) withRunner(runner);
         Result result;
         result.status = runner.run();
         std::istringstream in(trace.str());
@@ -103,6 +105,7 @@ protected:
 
     std::filesystem::path dir;
     Options options;
+    std::function<void(Runner&)> withRunner;  // a driver to add, say
     std::ostringstream trace;  // one stream for the services' lines and the runner's, as on stdout
     std::unique_ptr<app::GameSetup> game;
 };

@@ -1,0 +1,68 @@
+// What the bot knows how to do, one small strategy per thing a player does. A feature the bot must
+// use adds one here (a shop's button, a pad to stand on) and a line in defaultStrategies().
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/bot/Bot.hpp"
+
+namespace bot {
+
+// Presses a shown button bound to one of `ops` ("Type.op"), the first of the list that has one.
+class PressButtons : public Strategy {
+public:
+    PressButtons(const char* name, std::vector<std::string> ops) : name_(name), ops_(std::move(ops)) {}
+    const char* name() const override { return name_; }
+    std::optional<Intent> next(View& view) override;
+
+private:
+    const char* name_;
+    std::vector<std::string> ops_;
+};
+
+// Walks into the nearest prison's delivery pad: when the stack is full, or (`whenAny`) when anyone is
+// on it and nobody is left to arrest.
+class Deliver : public Strategy {
+public:
+    explicit Deliver(bool whenAny) : whenAny_(whenAny) {}
+    const char* name() const override { return whenAny_ ? "deliver the rest" : "deliver"; }
+    std::optional<Intent> next(View& view) override;
+
+private:
+    bool whenAny_;
+};
+
+// Runs into the nearest criminal he may arrest (free, not a kidnapper) while the stack has room.
+// Criminals in the district opened last come first.
+class Arrest : public Strategy {
+public:
+    const char* name() const override { return "arrest"; }
+    std::optional<Intent> next(View& view) override;
+};
+
+// Something for sale: its price and how a finger buys it.
+struct Offer {
+    std::string what;
+    int price = 0;
+    Intent buy;
+};
+
+// Buys the cheapest offer the money covers. Each shop of the game adds a source; the city has none
+// to offer yet, so today this buys nothing.
+class BuyCheapest : public Strategy {
+public:
+    using Source = std::function<std::vector<Offer>(View&)>;
+    explicit BuyCheapest(std::vector<Source> sources) : sources_(std::move(sources)) {}
+    const char* name() const override { return "buy"; }
+    std::optional<Intent> next(View& view) override;
+
+private:
+    std::vector<Source> sources_;
+};
+
+// The shops the bot knows (none in today's city).
+std::vector<BuyCheapest::Source> shops();
+
+}  // namespace bot

@@ -1,0 +1,86 @@
+// The autoplay bot on today's city, and how it picks what to buy.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "app/bot/Strategies.hpp"
+#include "app/sim/BotDriver.hpp"
+#include "tests/app/sim/RunFixture.hpp"
+
+namespace sim {
+namespace {
+
+class BotRun : public testing::RunFixture {};
+
+TEST_F(BotRun, FromAFreshStartItReachesRankTwoInTheCityThroughTouchesAndDrawsTheChart) {
+    const std::filesystem::path chart = dir / "chart.svg";
+    std::optional<BotDriver> bot;
+    withRunner = [&](Runner& runner) {
+        bot.emplace(setup(), runner, chart, 2);
+        runner.setDriver(&*bot);
+    };
+    options.quiet = true;
+    Result r = run("0", "", 600.0);  // the loading screen first: consent and play are touches too
+    ASSERT_EQ(r.status, 0) << r.text();
+
+    nlohmann::json summary;
+    std::vector<std::string> did;
+    for (const auto& l : r.ofType("bot")) {
+        if (l.contains("result")) summary = l;
+        if (l.contains("doing")) did.push_back(l["doing"]);
+    }
+    ASSERT_FALSE(summary.is_null()) << r.text();
+    EXPECT_EQ(summary["result"], "reached");
+    EXPECT_EQ(r.lastPref("rank"), 2);
+    EXPECT_LT(summary["rank_seconds"]["2"].get<double>(), 180.0) << "well inside three game minutes";
+    auto did_ = [&](const std::string& what) {
+        return std::any_of(did.begin(), did.end(), [&](const std::string& d) { return d.rfind(what, 0) == 0; });
+    };
+    EXPECT_TRUE(did_("press /Canvas/Consent/Dialog/Accept"));
+    EXPECT_TRUE(did_("press /Canvas/Play"));
+    EXPECT_TRUE(did_("arrest /Criminals/"));
+    EXPECT_TRUE(did_("deliver at /Station1/Prison/Pad"));
+    EXPECT_TRUE(r.ofType("call").empty()) << "it plays through touches, never by calling operations";
+
+    std::ifstream in(chart);
+    std::stringstream svg;
+    svg << in.rdbuf();
+    const std::string text = svg.str();
+    EXPECT_EQ(text.rfind("<svg", 0), 0u);
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("<polyline"); at != std::string::npos; at = text.find("<polyline", at + 1)) ++lines;
+    EXPECT_EQ(lines, 2u) << "money and rank";
+}
+
+TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {
+    app::GameSetup& g = setup();
+    g.loadScene(sceneFile(R"({"objects": [{"name": "Shop"}, {"name": "Pad"}]})"));
+    bot::View view(g.engine());
+    auto offer = [&](const char* what, int price) {
+        return bot::Offer{what, price, bot::Intent{{}, app::ThumbWalk::Goal{std::string("/") + what, {}, 1.0f}, nullptr}};
+    };
+    struct Case {
+        int money;
+        const char* buys;  // empty: nothing
+    };
+    const Case cases[] = {{100, ""}, {300, "Pad"}, {5000, "Pad"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        g.prefs().set("money", c.money);
+        bot::BuyCheapest buy({[&](bot::View&) { return std::vector<bot::Offer>{offer("Shop", 750), offer("Pad", 300)}; },
+                              [&](bot::View&) { return std::vector<bot::Offer>{offer("Gun", 1200)}; }});
+        std::optional<bot::Intent> intent = buy.next(view);
+        if (!*c.buys) {
+            EXPECT_FALSE(intent);
+            continue;
+        }
+        ASSERT_TRUE(intent);
+        EXPECT_EQ(intent->walk->object, std::string("/") + c.buys);
+        EXPECT_EQ(intent->why, std::string("buy ") + c.buys + " for 300");
+    }
+}
+
+}  // namespace
+}  // namespace sim
