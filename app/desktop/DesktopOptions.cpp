@@ -15,8 +15,17 @@ const char* desktopUsage() {
            "  --after SECONDS         game seconds before the screenshot (default 3)\n"
            "  --frame-overlay         show frame times from the start (F3 toggles it)\n"
            "  --move-bad-save         keep a damaged save under a new name and start afresh\n"
+           "Developer tools:\n"
+           "  --inspector             open the inspector at the start (F1 toggles it)\n"
+           "  --select PATH           the object the inspector shows first (default: the officer)\n"
+           "  --bot                   the autoplay bot plays, only through touches\n"
+           "  --replay FILE           play a recorded session exactly (in a temporary data folder), then play on\n"
+           "  --no-record             do not record this session (by default the data folder's replays/\n"
+           "                          keeps the last 8, for precinct-sim --replay FILE)\n"
+           "  --trace FILE            write the run's trace, as precinct-sim prints it, to FILE\n"
+           "  --quit-after SECONDS    close after that many game seconds\n"
            "  --help                  this text\n"
-           "Keys: Esc pauses, F11 fullscreen, F3 frame times. The mouse is your finger.\n"
+           "Keys: Esc pauses, F11 fullscreen, F3 frame times, F1 the inspector. The mouse is your finger.\n"
            "Without a display or OpenGL 3.3, run the headless runner precinct-sim instead.\n";
 }
 
@@ -45,9 +54,17 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             afterGiven = true;
         } else if (a == "--frame-overlay") o.frameOverlay = true;
         else if (a == "--move-bad-save") o.moveBadSave = true;
+        else if (a == "--inspector") o.inspector = true;
+        else if (a == "--select") o.select = value();
+        else if (a == "--bot") o.bot = true;
+        else if (a == "--replay") o.replay = value();
+        else if (a == "--no-record") o.record = false;
+        else if (a == "--trace") o.trace = value();
+        else if (a == "--quit-after") o.quitAfter = app::parseSeconds(a, value(), false);
         else throw UsageError("unknown option '" + a + "' (see --help)");
     }
     if (afterGiven && !o.screenshot) throw UsageError("--after only goes with --screenshot FILE.png");
+    if (o.replay && (o.bot || !o.scene.empty())) throw UsageError("--replay plays the session's own scene and touches: no --bot or --scene");
     return o;
 }
 

@@ -22,6 +22,14 @@ struct DesktopOptions {
     std::optional<std::filesystem::path> screenshot;  // a .png file
     double screenshotAfter = 3.0;                     // seconds of game time
     bool frameOverlay = false;
+    // Developer tools (off unless asked for).
+    bool inspector = false;                        // the inspector open from the start (F1 toggles it)
+    std::string select;                            // the object the inspector shows first
+    bool bot = false;                              // the autoplay bot plays
+    std::optional<std::filesystem::path> replay;   // play a recorded session, then play on
+    bool record = true;                            // record the session into the data folder
+    std::optional<std::filesystem::path> trace;    // write the run's trace (JSON lines) here
+    std::optional<double> quitAfter;               // close after this many game seconds
     bool moveBadSave = false;
     bool help = false;
 };

@@ -27,7 +27,7 @@ std::string lineName(int line) { return "script line " + std::to_string(line); }
 }  // namespace
 
 Runner::Runner(app::GameSetup& game, const Options& options, Script script, std::ostream& out)
-    : game_(game), options_(options), script_(std::move(script)), out_(out) {
+    : game_(game), options_(options), script_(std::move(script)), trace_(game, out, options.quiet) {
     const engine::TypeRegistry& types = game_.engine().types();
     for (const std::string& path : options_.print) {
         try {
@@ -45,29 +45,11 @@ Runner::Runner(app::GameSetup& game, const Options& options, Script script, std:
             throw app::QueryError(lineName(a.line) + ": print " + e.what());
         }
     }
-    logSink_ = engine::log::addSink([this](const engine::LogRecord& record) {
-        if (record.level == engine::LogLevel::Error) ++errors_;
-        if (options_.quiet && record.level < engine::LogLevel::Warning) return;
-        write({{"type", "log"}, {"level", engine::toString(record.level)}, {"text", record.text}});
-    });
-    game_.prefs().setWriteObserver([this](const std::string& key, std::int32_t value) {
-        write({{"type", "pref"}, {"key", key}, {"value", value}});
-    });
 }
 
-Runner::~Runner() {
-    game_.prefs().setWriteObserver(nullptr);
-    engine::log::removeSink(logSink_);
-}
+Runner::~Runner() = default;
 
-void Runner::write(nlohmann::ordered_json line) {
-    nlohmann::ordered_json out;
-    out["type"] = line["type"];
-    out["time"] = std::round(game_.engine().time().time() * 1000.0) / 1000.0;
-    for (auto& [key, value] : line.items())
-        if (key != "type") out[key] = value;
-    out_ << out.dump() << '\n';
-}
+void Runner::write(nlohmann::ordered_json line) { trace_.write(std::move(line)); }
 
 void Runner::print(const app::Query& query, int line) {
     app::Query::Value v = query.read(game_.engine());
@@ -220,8 +202,8 @@ int Runner::run() {
     if (driver_) driver_->finish();
     printFields();
     game_.prefs().commit();
-    write({{"type", "end"}, {"frames", f}, {"errors", errors_}});
-    return errors_ > 0 ? 1 : 0;
+    write({{"type", "end"}, {"frames", f}, {"errors", trace_.errors()}});
+    return trace_.errors() > 0 ? 1 : 0;
 }
 
 }  // namespace sim

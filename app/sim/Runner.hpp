@@ -12,6 +12,7 @@
 #include "app/common/GameSetup.hpp"
 #include "app/common/Query.hpp"
 #include "app/common/ThumbWalk.hpp"
+#include "app/common/Trace.hpp"
 #include "app/sim/Options.hpp"
 #include "app/sim/Script.hpp"
 
@@ -66,15 +67,13 @@ private:
     app::GameSetup& game_;
     const Options& options_;
     Script script_;
-    std::ostream& out_;
+    app::Trace trace_;
     std::vector<app::Query> printed_;               // --print, in order
     std::vector<std::optional<app::Query>> queries_;  // per script action: its print
     std::size_t next_ = 0;
     double lastDone_ = 0.0;  // run seconds at which the last action was due, or its walk ended
     std::optional<Walk> walk_;
     Driver* driver_ = nullptr;
-    int errors_ = 0;
-    int logSink_ = 0;
     double started_ = 0.0;
 };
 

@@ -157,4 +157,27 @@ void Scheduler::purgeDestroyed() {
     std::make_heap(wakes_.begin(), wakes_.end(), later<Wake>);
 }
 
+std::vector<Scheduler::PendingCall> Scheduler::pendingCallList() const {
+    std::vector<PendingCall> out;
+    for (const Call& c : calls_)
+        if (!c.cancelled && !c.target->destroyed()) out.push_back({c.target, c.op->name, c.due});
+    std::stable_sort(out.begin(), out.end(), [](const PendingCall& a, const PendingCall& b) { return a.due < b.due; });
+    return out;
+}
+
+std::vector<Scheduler::RoutineInfo> Scheduler::routineList() const {
+    std::vector<std::pair<std::uint64_t, RoutineInfo>> byId;
+    for (const auto& [id, state] : routines_) {
+        RoutineInfo info{state.owner, std::nullopt};
+        for (const Wake& w : wakes_)
+            if (w.routine == id && w.seq == state.wakeSeq) info.wakesAt = w.due;
+        byId.emplace_back(id, info);
+    }
+    // In the order they were started, whatever the map's order.
+    std::sort(byId.begin(), byId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<RoutineInfo> out;
+    for (const auto& [id, info] : byId) out.push_back(info);
+    return out;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,20 @@ public:
 
     // Drops queued work of destroyed components; run before their memory is released.
     void purgeDestroyed();
+
+    // What is queued, for the inspector: each pending call by due time, and each routine with the game
+    // time its wait ends (none while it runs or has not waited yet).
+    struct PendingCall {
+        const Component* target;
+        std::string_view op;
+        double due;
+    };
+    struct RoutineInfo {
+        const Component* owner;
+        std::optional<double> wakesAt;
+    };
+    std::vector<PendingCall> pendingCallList() const;
+    std::vector<RoutineInfo> routineList() const;
 
     // Called by WaitSeconds.
     void scheduleResume(std::uint64_t routine, float seconds);

@@ -26,6 +26,7 @@ void Input::pointerMove(int finger, Vec2 position) { queue(EventKind::Move, "poi
 void Input::pointerUp(int finger, Vec2 position) { queue(EventKind::Up, "pointerUp", finger, position); }
 
 void Input::queue(EventKind kind, const char* name, int finger, Vec2 position) {
+    if (observer_) observer_(kind, finger, position);
     if (finger < 0) {
         log::warning(std::string(name) + ": finger ids are non-negative, got " + std::to_string(finger) +
                      "; ignored");

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
@@ -25,6 +26,12 @@ public:
     void pointerDown(int finger, Vec2 position);
     void pointerMove(int finger, Vec2 position);
     void pointerUp(int finger, Vec2 position);
+
+    // Sees every raw event as it is fed, before any check: a session recorder keeps them so that a
+    // replay feeds exactly the same calls. Pass an empty function to stop.
+    enum class EventKind { Down, Move, Up };
+    using Observer = std::function<void(EventKind kind, int finger, Vec2 position)>;
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
 
     // This frame's touches, in the order their fingers went down.
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -47,7 +54,6 @@ public:
     void beginFrame(float dt) override;
 
 private:
-    enum class EventKind { Down, Move, Up };
     struct Event {
         EventKind kind;
         int finger;
@@ -66,6 +72,7 @@ private:
     std::vector<Touch> touches_;
     Vec2 primaryPosition_;
     std::int64_t framesBuilt_ = 0;
+    Observer observer_;
 };
 
 // Owns the Input system and a Screen in the engine, both provided as services. Installing twice logs a

@@ -153,5 +153,29 @@ TEST_F(Routines, HostedRoutineRunsAnotherComponentsCode) {
     EXPECT_EQ(code.ticks, 1) << "the routine belongs to its host";
 }
 
+TEST_F(Routines, TheQueueIsListedForToolsInDueOrderWithoutWhatWasCancelled) {
+    SceneObject& o = scene().createObject("O");
+    Recorder& r = addRecorder(o, "r");
+    auto& c = o.addComponent<Counter>();
+    c.journal = &journal;
+    frames(1);  // 0.02
+    r.invoke("ping", 0.5f);
+    r.invoke("ping", 0.1f);
+    r.invoke("pong", 0.2f);
+    r.cancelInvoke("pong");
+    c.startRoutine(c.count(3, 0.3f));
+    auto calls = engine.scheduler().pendingCallList();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].op, "ping");
+    EXPECT_NEAR(calls[0].due, 0.12, 1e-6);
+    EXPECT_NEAR(calls[1].due, 0.52, 1e-6);
+    EXPECT_EQ(calls[0].target, &r);
+    auto routines = engine.scheduler().routineList();
+    ASSERT_EQ(routines.size(), 1u);
+    EXPECT_EQ(routines[0].owner, &c);
+    ASSERT_TRUE(routines[0].wakesAt);
+    EXPECT_NEAR(*routines[0].wakesAt, 0.32, 1e-6);
+}
+
 }  // namespace
 }  // namespace engine::testing

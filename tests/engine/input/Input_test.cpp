@@ -1,4 +1,6 @@
 #include <limits>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,22 @@ TEST_F(InputTest, MisfedEventsAreLoggedAndDoNotBreakTheTouches) {
 
     EXPECT_EQ(input.touch(1).fingerId, -1);
     EXPECT_TRUE(log.contains("Input::touch(1): there are 1 touches this frame"));
+}
+
+TEST_F(InputTest, TheObserverSeesEveryEventAsFedEvenThoseTheInputRefuses) {
+    // A recorder keeps the calls, not their outcome: fed again, the same calls give the same touches.
+    std::vector<std::tuple<Input::EventKind, int, Vec2>> seen;
+    input.setObserver([&](Input::EventKind kind, int finger, Vec2 at) { seen.emplace_back(kind, finger, at); });
+    LogCapture log;
+    input.pointerDown(0, {10, 10});
+    input.pointerMove(-1, {1, 1});
+    input.pointerUp(0, {12, 10});
+    const std::vector<std::tuple<Input::EventKind, int, Vec2>> expected = {
+        {Input::EventKind::Down, 0, {10, 10}}, {Input::EventKind::Move, -1, {1, 1}}, {Input::EventKind::Up, 0, {12, 10}}};
+    EXPECT_EQ(seen, expected);
+    input.setObserver(nullptr);
+    input.pointerDown(1, {1, 1});
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(InputTest, InstallProvidesAPhoneSizedScreenOnce) {

@@ -1,0 +1,28 @@
+// A recorded desktop session played headless: each frame gets the recorded length and inputs, and at
+// the end the save is compared with the one the session closed with.
+#pragma once
+
+#include "app/common/Replay.hpp"
+#include "app/sim/Runner.hpp"
+
+namespace sim {
+
+class ReplayDriver : public Driver {
+public:
+    ReplayDriver(app::GameSetup& game, Runner& runner, const app::Replay& replay);
+
+    bool beforeFrame(float& dt) override { return player_.next(dt); }
+    // Logs an error naming every key whose saved value came out otherwise than in the session.
+    void finish() override;
+
+private:
+    Runner& runner_;
+    const app::Replay& replay_;
+    app::ReplayPlayer player_;
+};
+
+// Makes a fresh game's save what the session's was at its start, and the screen and simulated viewer
+// what the session had.
+void prepareReplay(app::GameSetup& game, const app::Replay& replay);
+
+}  // namespace sim
