@@ -5,6 +5,7 @@
 #include <ctime>
 #include <sstream>
 
+#include "app/common/GameSetup.hpp"
 #include "app/common/Query.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -233,6 +234,18 @@ Replay Replay::load(const std::filesystem::path& file) {
     }
     if (number == 0) throw ReplayError(file.string() + ": the recording is empty");
     return r;
+}
+
+void prepareReplay(GameSetup& game, const Replay& replay) {
+    for (const auto& [key, value] : replay.header.prefs) game.prefs().set(key, value);
+    game.prefs().commit();
+    if (auto* screen = game.engine().find<engine::Screen>()) {
+        screen->width = replay.header.width;
+        screen->height = replay.header.height;
+    }
+    auto policy = engine::viewerPolicyFromString(replay.header.viewer);
+    if (!policy) throw ReplayError("the recording names an unknown viewer \"" + replay.header.viewer + "\"");
+    game.services().ads().setViewerPolicy(*policy);
 }
 
 bool ReplayPlayer::next(float& dt) {

@@ -30,6 +30,8 @@ class Engine;
 
 namespace app {
 
+class GameSetup;
+
 class ReplayError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -51,9 +53,9 @@ bool applyInput(engine::Engine& engine, const nlohmann::json& input);
 class ReplayRecorder {
 public:
     // Keeps the newest this many recordings in the folder; a session stops recording past kMaxBytes
-    // (about two hours of play) and says so in the file.
-    static constexpr int kKeep = 8;
-    static constexpr std::uintmax_t kMaxBytes = 8u << 20;
+    // (an hour or more of play) and says so in the file.
+    static constexpr int kKeep = 5;
+    static constexpr std::uintmax_t kMaxBytes = 16u << 20;
 
     // Starts a new file in `folder` (created if missing), named by the time of day and the seed, and
     // removes the oldest beyond kKeep. Listens to the engine's touches. Throws ReplayError naming the
@@ -98,6 +100,10 @@ struct Replay {
     // Throws ReplayError naming the file, the line and the problem.
     static Replay load(const std::filesystem::path& file);
 };
+
+// Makes a fresh game's save what the session's was at its start, and its screen and simulated viewer
+// what the session had. Throws ReplayError for a viewer it does not know.
+void prepareReplay(GameSetup& game, const Replay& replay);
 
 // Feeds a replay's frames to the game one by one.
 class ReplayPlayer {

@@ -35,9 +35,10 @@ const engine::Vec3 kFallbackCameraPosition{0.0f, 18.0f, -16.0f};
 }  // namespace
 
 DesktopGame::DesktopGame(const DesktopOptions& options)
-    : options_(options),
+    : options_(DevTools::forReplay(options, replay_, scratch_)),
+      traceFile_(DevTools::openTrace(options_)),
       window_(windowSettings(options)),
-      game_(makeEngine(options)),
+      game_(makeEngine(options_, traceFile_.get())),
       imgui_(window_),
       ui_(imgui_),
       ads_(imgui_) {
@@ -47,7 +48,10 @@ DesktopGame::DesktopGame(const DesktopOptions& options)
         screen->width = window_.pixelWidth();
         screen->height = window_.pixelHeight();
     }
-    game_->loadScene(startScene(options, engine().get<engine::Content>()));
+    tools_ = std::make_unique<DevTools>(options_, *game_, replay_ ? &*replay_ : nullptr, traceFile_.get());
+    const std::string scene = startScene(options_, engine().get<engine::Content>());
+    tools_->beforeSceneLoad(scene, window_.pixelWidth(), window_.pixelHeight());
+    game_->loadScene(scene);
 }
 
 DesktopGame::~DesktopGame() = default;
@@ -72,21 +76,25 @@ void DesktopGame::handleEvents() {
                     break;
                 case SDLK_F11: window_.toggleFullscreen(); break;
                 case SDLK_F3: frameOverlay_.shown = !frameOverlay_.shown; break;
+                case SDLK_F1: tools_->toggleInspector(); break;
                 default: break;
             }
         }
         bool blocked = paused_ || overlayBlocks_ || imgui_.wantsPointer();
-        input_->handle(event, m, blocked);
+        if (tools_->liveInput()) input_->handle(event, m, blocked);
     }
 }
 
 void DesktopGame::step(float dt) {
     engine::Engine& e = engine();
-    if (auto* screen = e.find<engine::Screen>()) {
+    // A replay plays the screen it recorded.
+    if (auto* screen = e.find<engine::Screen>(); screen && tools_->liveInput()) {
         screen->width = window_.pixelWidth();
         screen->height = window_.pixelHeight();
     }
-    if (!paused_) e.frame(dt);
+    if (paused_ || !tools_->beforeFrame(dt, window_.pixelWidth(), window_.pixelHeight())) return;
+    e.frame(dt);
+    tools_->afterFrame();
 }
 
 CameraView DesktopGame::currentView(engine::Camera* camera) const {
@@ -131,6 +139,7 @@ void DesktopGame::draw() {
 
     AdOverlayState adState;
     if (auto* ads = e.find<engine::LocalAdService>()) adState = ads_.draw(*ads, io.DisplaySize.x, io.DisplaySize.y);
+    for (const nlohmann::json& in : adState.inputs) tools_->input(in);
     if (paused_) {
         PauseChoice choice = drawPauseOverlay(io.DisplaySize.x, io.DisplaySize.y);
         if (choice.resume) paused_ = false;
@@ -140,6 +149,7 @@ void DesktopGame::draw() {
     overlayBlocks_ = adState.fullScreen || paused_;
     // A finger that was down when an ad covered the game must not stay pressed under it.
     if (overlayBlocks_ && !wasBlocked) input_->releaseAll();
+    tools_->draw(view, map);
     frameOverlay_.draw(frameTimes_, renderStats_, uiStats_, renderMs_, window_.glRenderer());
     imgui_.endFrame();
 }
@@ -165,6 +175,7 @@ nlohmann::json DesktopGame::drawStats() {
         {"worldPanels", uiStats_.worldPanels},
         {"cjkFont", imgui_.hasCjkFont()},
         {"glRenderer", window_.glRenderer()},
+        {"tools", tools_->report()},
     };
 }
 
@@ -197,6 +208,8 @@ int DesktopGame::run() {
         }
         window_.swap();
         frameTimes_.add(secondsSince(frameStart));
+        tools_->frameTime(secondsSince(frameStart));
+        if (tools_->timeToQuit()) quit_ = true;
 
         // Vsync usually paces the loop; without it (or below the display's rate) wait out the frame.
         if (!options_.screenshot && fps > 0) {

@@ -14,6 +14,7 @@
 #include "app/desktop/Window.hpp"
 #include "app/desktop/draw/SceneCollector.hpp"
 #include "app/desktop/draw/SceneRenderer.hpp"
+#include "app/desktop/tools/DevTools.hpp"
 #include "app/desktop/ui/AdOverlay.hpp"
 #include "app/desktop/ui/FrameOverlay.hpp"
 #include "app/desktop/ui/ImGuiLayer.hpp"
@@ -44,9 +45,14 @@ private:
     WindowMetrics metrics() const;
     nlohmann::json drawStats();
 
+    // A replay decides the seed, the scene and a data folder of its own before anything is made.
+    std::optional<app::Replay> replay_;
+    ScratchFolder scratch_;
     DesktopOptions options_;
+    std::unique_ptr<std::ofstream> traceFile_;
     Window window_;
     std::unique_ptr<app::GameSetup> game_;
+    std::unique_ptr<DevTools> tools_;
     ImGuiLayer imgui_;
     SceneRenderer renderer_;
     SceneCollector collector_;

@@ -21,9 +21,9 @@ const char* desktopUsage() {
            "  --bot                   the autoplay bot plays, only through touches\n"
            "  --replay FILE           play a recorded session exactly (in a temporary data folder), then play on\n"
            "  --no-record             do not record this session (by default the data folder's replays/\n"
-           "                          keeps the last 8, for precinct-sim --replay FILE)\n"
+           "                          keeps the last 5, for precinct-sim --replay FILE)\n"
            "  --trace FILE            write the run's trace, as precinct-sim prints it, to FILE\n"
-           "  --quit-after SECONDS    close after that many game seconds\n"
+           "  --quit-after SECONDS    close after that many game seconds (or as a --replay ends)\n"
            "  --help                  this text\n"
            "Keys: Esc pauses, F11 fullscreen, F3 frame times, F1 the inspector. The mouse is your finger.\n"
            "Without a display or OpenGL 3.3, run the headless runner precinct-sim instead.\n";

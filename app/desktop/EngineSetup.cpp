@@ -12,7 +12,7 @@
 
 namespace desktop {
 
-std::unique_ptr<app::GameSetup> makeEngine(const DesktopOptions& options) {
+std::unique_ptr<app::GameSetup> makeEngine(const DesktopOptions& options, std::ostream* trace) {
     app::SetupOptions setup;
     setup.content = options.contentDir ? engine::Content{*options.contentDir} : engine::Content::locate(PRECINCT_CONTENT_DIR);
     try {
@@ -23,6 +23,7 @@ std::unique_ptr<app::GameSetup> makeEngine(const DesktopOptions& options) {
     setup.seed = options.seed;
     setup.moveBadSave = options.moveBadSave;
     setup.systemBrowser = true;
+    setup.trace = trace;
     auto game = std::make_unique<app::GameSetup>(setup);
     // The player decides when to close an ad; the simulated viewer would close it for them.
     game->services().ads().setViewerPolicy(engine::ViewerPolicy::WatchToEnd);

@@ -11,7 +11,8 @@
 namespace desktop {
 
 // Throws app::SetupError (bad save, broken settings) with a message for the player.
-std::unique_ptr<app::GameSetup> makeEngine(const DesktopOptions& options);
+// `trace`, when given, gets the services' trace lines (analytics, ads), as the headless runner's stdout does.
+std::unique_ptr<app::GameSetup> makeEngine(const DesktopOptions& options, std::ostream* trace = nullptr);
 
 // The scene to start: the option's, else the start scene (0) if the build-index table lists it and its
 // file is there, else the city (1), else the demo scene file.

@@ -1,8 +1,6 @@
 #include "app/sim/ReplayDriver.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/core/Screen.hpp"
-#include "engine/services/LocalAdService.hpp"
 
 namespace sim {
 
@@ -26,18 +24,6 @@ void ReplayDriver::finish() {
     for (const std::string& d : differ) list += (list.empty() ? "" : ", ") + d;
     if (!differ.empty()) engine::log::error("replay: the save came out otherwise than in the session: " + list);
     runner_.write({{"type", "replay"}, {"frames", frames}, {"save", differ.empty() ? "same" : "different"}});
-}
-
-void prepareReplay(app::GameSetup& game, const app::Replay& replay) {
-    for (const auto& [key, value] : replay.header.prefs) game.prefs().set(key, value);
-    game.prefs().commit();
-    if (auto* screen = game.engine().find<engine::Screen>()) {
-        screen->width = replay.header.width;
-        screen->height = replay.header.height;
-    }
-    auto policy = engine::viewerPolicyFromString(replay.header.viewer);
-    if (!policy) throw app::ReplayError("the recording names an unknown viewer \"" + replay.header.viewer + "\"");
-    game.services().ads().setViewerPolicy(*policy);
 }
 
 }  // namespace sim

@@ -21,8 +21,4 @@ private:
     app::ReplayPlayer player_;
 };
 
-// Makes a fresh game's save what the session's was at its start, and the screen and simulated viewer
-// what the session had.
-void prepareReplay(app::GameSetup& game, const app::Replay& replay);
-
 }  // namespace sim

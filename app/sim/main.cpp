@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         setup.moveBadSave = options.moveBadSave;
         setup.trace = &std::cout;
         app::GameSetup game(setup);
-        if (replay) sim::prepareReplay(game, *replay);
+        if (replay) app::prepareReplay(game, *replay);
         for (const sim::PrefSetting& p : script.prefs) game.prefs().set(p.key, p.value);
         game.prefs().commit();
         game.loadScene(options.scene);

@@ -68,10 +68,10 @@ AdOverlayState AdOverlay::draw(engine::LocalAdService& ads, float width, float h
     // Close in the top-right corner, as every phone ad has it.
     ImGui::SetCursorPos({width - 108, 16});
     ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(60, 60, 70, 230));
-    if (ImGui::Button("Close  X", {92, 36})) ads.closeShowingAd();
+    if (ImGui::Button("Close  X", {92, 36})) state.inputs.push_back({"ad", "close"});
     ImGui::PopStyleColor();
     ImGui::SetCursorPos({(width - 160) * 0.5f, bottom.y + 80});
-    if (ImGui::Button("Learn more", {160, 40})) ads.clickShowingAd();
+    if (ImGui::Button("Learn more", {160, 40})) state.inputs.push_back({"ad", "click"});
 
     ImGui::End();
     ImGui::PopStyleVar();
@@ -100,7 +100,7 @@ void AdOverlay::drawBanners(engine::LocalAdService& ads, float width, float heig
         // The whole strip is the ad: a tap anywhere on it is a click.
         ImGui::SetCursorPos({0, 0});
         if (ImGui::InvisibleButton((id + "-tap").c_str(), {width, bannerHeight}) && banner.loaded)
-            ads.clickBanner(banner.adUnitId);
+            state.inputs.push_back({"banner", banner.adUnitId});
         ImGui::End();
         ImGui::PopStyleVar();
         ImGui::PopStyleColor();

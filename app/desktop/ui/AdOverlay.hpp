@@ -3,6 +3,10 @@
 // Closing early is only a request: the ad service decides that a rewarded ad closed early pays nothing.
 #pragma once
 
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "app/desktop/ui/ScreenMap.hpp"
 
 namespace engine {
@@ -16,6 +20,9 @@ class ImGuiLayer;
 struct AdOverlayState {
     bool fullScreen = false;  // a full-screen ad covers the game (the game gets no touches)
     int bannerHeight = 0;     // ImGui units taken at the bottom by a banner
+    // What the player pressed (close, click, a banner), as recorded inputs for the game to apply
+    // (app/common/Replay.hpp): a session recording replays them.
+    std::vector<nlohmann::json> inputs;
 };
 
 class AdOverlay {

@@ -1,16 +1,20 @@
 // Checks a screenshot of the desktop game: the picture is a real frame (many colours, no colour
 // covering nearly all of it) and its drawing counts show that both the world and the UI were drawn.
-// Usage: desktop_shot_check SHOT.png SHOT.json; prints what it found, exit 0 when all is well.
+// With --inspector, the inspector must be open on the officer, listing his fields and run-time state.
+// Usage: desktop_shot_check SHOT.png SHOT.json [--inspector]; prints what it found, exit 0 when all is well.
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
+#include <string>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: desktop_shot_check SHOT.png SHOT.json\n");
+    const bool inspector = argc == 4 && std::string(argv[3]) == "--inspector";
+    if (argc != 3 && !inspector) {
+        std::fprintf(stderr, "usage: desktop_shot_check SHOT.png SHOT.json [--inspector]\n");
         return 2;
     }
     int width = 0, height = 0, channels = 0;
@@ -54,5 +58,18 @@ int main(int argc, char** argv) {
     require(count("uiItems") > 0, "no UI item was drawn");
     require(count("uiTexts") > 0, "no UI text was drawn");
     require(stats.value("cjkFont", false), "the CJK font was not loaded: Chinese texts would not read");
+    if (inspector) {
+        const nlohmann::json tools = stats.value("tools", nlohmann::json::object());
+        const nlohmann::json officer = tools.value("components", nlohmann::json::object()).value("policemain", nlohmann::json::object());
+        auto lists = [&](const char* part, const char* name) {
+            const nlohmann::json names = officer.value(part, nlohmann::json::array());
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        std::printf("inspector: %s\n", tools.dump().substr(0, 200).c_str());
+        require(tools.value("open", false), "the inspector is not open");
+        require(tools.value("selected", "") == "/Officer", "the inspector does not show the officer");
+        require(lists("fields", "capacity") && lists("fields", "detainpoint"), "the officer's designer fields are not listed");
+        require(lists("state", "money") && lists("state", "detainee"), "the officer's run-time state is not listed");
+    }
     return failures ? 1 : 0;
 }
