@@ -10,7 +10,7 @@ namespace bot {
 
 namespace {
 
-// The districts in the order the city opens them, by their volumes' tags.
+// The districts in the order the city levels open them, by their volumes' tags.
 const char* const kDistrictTags[] = {"region", "region1", "region2"};
 
 // "/Officer#policemain.rvfade" -> "policemain.rvfade"
@@ -19,7 +19,8 @@ std::string opOf(const std::string& binding) {
     return hash == std::string::npos ? binding : binding.substr(hash + 1);
 }
 
-// The district volume opened last, by its box on the ground; none before a second one opens.
+// The district the last city level opened, by its volume's box on the ground; none while the city has
+// only its first.
 struct Area {
     bool any = false;
     float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
@@ -27,18 +28,16 @@ struct Area {
 };
 
 Area newestDistrict(View& view) {
-    Area area;
-    for (int i = static_cast<int>(std::size(kDistrictTags)) - 1; i > 0; --i) {
-        engine::SceneObject* volume = view.engine().findWithTag(kDistrictTags[i]);
-        engine::Component* box = volume ? volume->getComponent("BoxCollider") : nullptr;
-        if (!box) continue;
-        nlohmann::json size = View::field(*box, "size"), center = View::field(*box, "center");
-        if (!size.is_array() || !center.is_array()) continue;
-        const engine::Vec3 c = volume->transformPoint({center[0], center[1], center[2]});
-        const float hx = size[0].get<float>() * 0.5f, hz = size[2].get<float>() * 0.5f;
-        return {true, c.x - hx, c.x + hx, c.z - hz, c.z + hz};
-    }
-    return area;
+    const int level = std::min(view.saved("cityupgrade"), static_cast<int>(std::size(kDistrictTags)) - 1);
+    if (level <= 0) return {};
+    engine::SceneObject* volume = view.engine().findWithTag(kDistrictTags[level]);
+    engine::Component* box = volume ? volume->getComponent("BoxCollider") : nullptr;
+    if (!box) return {};
+    nlohmann::json size = View::field(*box, "size"), center = View::field(*box, "center");
+    if (!size.is_array() || !center.is_array()) return {};
+    const engine::Vec3 c = volume->transformPoint({center[0], center[1], center[2]});
+    const float hx = size[0].get<float>() * 0.5f, hz = size[2].get<float>() * 0.5f;
+    return {true, c.x - hx, c.x + hx, c.z - hz, c.z + hz};
 }
 
 // The prison pad nearest the officer: each prison's child "Pad", else the prison itself.
@@ -100,7 +99,7 @@ std::optional<Intent> Arrest::next(View& view) {
     for (engine::Component* c : view.all("thief")) {
         if (!arrestable(view, *c)) continue;
         float score = app::groundDistance(at, c->object().position());
-        // A new district's criminals before the old ones': the bot moves on as a player would.
+        // The newest district's criminals before the old ones': the bot moves on as a player would.
         if (district.any && !district.contains(c->object().position())) score += 1000.0f;
         if (score < bestScore) {
             bestScore = score;

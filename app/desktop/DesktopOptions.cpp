@@ -18,6 +18,7 @@ const char* desktopUsage() {
            "Developer tools:\n"
            "  --inspector             open the inspector at the start (F1 toggles it)\n"
            "  --select PATH           the object the inspector shows first (default: the officer)\n"
+           "  --draw-world            draw trigger volumes, agents and paths from the start\n"
            "  --bot                   the autoplay bot plays, only through touches\n"
            "  --replay FILE           play a recorded session exactly (in a temporary data folder), then play on\n"
            "  --no-record             do not record this session (by default the data folder's replays/\n"
@@ -56,6 +57,7 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
         else if (a == "--move-bad-save") o.moveBadSave = true;
         else if (a == "--inspector") o.inspector = true;
         else if (a == "--select") o.select = value();
+        else if (a == "--draw-world") o.drawWorld = true;
         else if (a == "--bot") o.bot = true;
         else if (a == "--replay") o.replay = value();
         else if (a == "--no-record") o.record = false;

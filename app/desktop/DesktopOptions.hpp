@@ -25,6 +25,7 @@ struct DesktopOptions {
     // Developer tools (off unless asked for).
     bool inspector = false;                        // the inspector open from the start (F1 toggles it)
     std::string select;                            // the object the inspector shows first
+    bool drawWorld = false;                        // trigger volumes, agents and paths drawn from the start
     bool bot = false;                              // the autoplay bot plays
     std::optional<std::filesystem::path> replay;   // play a recorded session, then play on
     bool record = true;                            // record the session into the data folder

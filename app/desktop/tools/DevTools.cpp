@@ -63,6 +63,7 @@ DevTools::DevTools(const DesktopOptions& options, app::GameSetup& game, const ap
         });
     }
     inspector_.open = options_.inspector;
+    inspector_.drawWorld(options_.drawWorld);
     if (!options_.select.empty()) inspector_.select(options_.select);
 }
 

@@ -43,6 +43,7 @@ public:
 
     // The object shown first; by default the one tagged "police".
     void select(std::string path) { selected_ = std::move(path); }
+    void drawWorld(bool on) { world_ = {on, on, on}; }
     void draw(InspectorContext& context, const CameraView& view, const ScreenMap& map);
     // What the last frame showed: open, the selected object and each component's field names.
     const nlohmann::json& report() const { return report_; }
