@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <sstream>
 
+#include "app/common/CommandLine.hpp"
 #include "app/common/GameSetup.hpp"
 #include "app/common/Query.hpp"
 #include "engine/core/Engine.hpp"
@@ -234,6 +236,25 @@ Replay Replay::load(const std::filesystem::path& file) {
     }
     if (number == 0) throw ReplayError(file.string() + ": the recording is empty");
     return r;
+}
+
+ReplayDataDir::ReplayDataDir(const std::optional<std::filesystem::path>& given) {
+    if (given) {
+        if (std::filesystem::exists(*given / GameSetup::kSaveFile))
+            throw UsageError("--replay starts from the session's own save: " + given->string() +
+                             " already holds one; give an empty folder, or none for a temporary one");
+        path_ = *given;
+        return;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "precinct-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw UsageError("--replay: cannot make a temporary data folder");
+    path_ = pattern;
+    temporary_ = true;
+}
+
+ReplayDataDir::~ReplayDataDir() {
+    std::error_code error;
+    if (temporary_) std::filesystem::remove_all(path_, error);
 }
 
 void prepareReplay(GameSetup& game, const Replay& replay) {

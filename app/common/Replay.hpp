@@ -101,6 +101,22 @@ struct Replay {
     static Replay load(const std::filesystem::path& file);
 };
 
+// The data folder a replay plays in: the one given, which must hold no save (a replay never puts a
+// session's save over another), or else a temporary one, removed when this goes (after the game).
+class ReplayDataDir {
+public:
+    // Throws UsageError (app/common/CommandLine.hpp) for a folder that holds a save.
+    explicit ReplayDataDir(const std::optional<std::filesystem::path>& given);
+    ~ReplayDataDir();
+    ReplayDataDir(const ReplayDataDir&) = delete;
+    ReplayDataDir& operator=(const ReplayDataDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool temporary_ = false;
+};
+
 // Makes a fresh game's save what the session's was at its start, and its screen and simulated viewer
 // what the session had. Throws ReplayError for a viewer it does not know.
 void prepareReplay(GameSetup& game, const Replay& replay);

@@ -35,7 +35,7 @@ const engine::Vec3 kFallbackCameraPosition{0.0f, 18.0f, -16.0f};
 }  // namespace
 
 DesktopGame::DesktopGame(const DesktopOptions& options)
-    : options_(DevTools::forReplay(options, replay_, scratch_)),
+    : options_(DevTools::forReplay(options, replay_, replayData_)),
       traceFile_(DevTools::openTrace(options_)),
       window_(windowSettings(options)),
       game_(makeEngine(options_, traceFile_.get())),

@@ -47,7 +47,7 @@ private:
 
     // A replay decides the seed, the scene and a data folder of its own before anything is made.
     std::optional<app::Replay> replay_;
-    ScratchFolder scratch_;
+    std::optional<app::ReplayDataDir> replayData_;
     DesktopOptions options_;
     std::unique_ptr<std::ofstream> traceFile_;
     Window window_;

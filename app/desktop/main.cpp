@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     } catch (const desktop::DisplayError& e) {
         std::fprintf(stderr, "precinct: %s\n", e.what());
         return 3;
+    } catch (const desktop::UsageError& e) {  // a --replay that cannot play where it was told to
+        std::fprintf(stderr, "precinct: %s\n", e.what());
+        return 2;
     } catch (const app::SetupError& e) {
         std::fprintf(stderr, "precinct: %s\n", e.what());
     } catch (const engine::SceneError& e) {

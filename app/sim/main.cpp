@@ -1,8 +1,6 @@
 // precinct-sim: the headless runner. Loads a scene, runs it at a fixed frame rate with a script of
 // timed inputs and prints a JSON-lines trace on stdout.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,34 +13,12 @@
 #include "app/sim/Runner.hpp"
 #include "engine/prefs/DataDir.hpp"
 
-namespace {
-
-// A data folder of its own for a replay, removed when the run ends.
-class ScratchFolder {
-public:
-    std::filesystem::path make() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "precinct-replay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw sim::UsageError("--replay: cannot make a temporary data folder");
-        path_ = pattern;
-        return path_;
-    }
-    ~ScratchFolder() {
-        std::error_code error;
-        if (!path_.empty()) std::filesystem::remove_all(path_, error);
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     sim::Options options;
     sim::Script script;
     std::optional<app::Replay> replay;
-    ScratchFolder scratch;
+    std::optional<app::ReplayDataDir> replayData;
     try {
         options = sim::parseOptions(args);
         if (options.help) {
@@ -51,14 +27,13 @@ int main(int argc, char** argv) {
         }
         if (options.script) script = sim::loadScript(*options.script);
         if (options.replay) {
+            // Refused before the recording is even read: nothing may put a session's save over another.
+            replayData.emplace(options.dataDir);
+            options.dataDir = replayData->path();
             replay = app::Replay::load(*options.replay);
             options.seed = replay->header.seed;
             options.scene = replay->header.scene;
             if (!options.seconds && !options.frames) options.frames = static_cast<long>(replay->frames.size()) + 1;
-            if (options.dataDir && std::filesystem::exists(*options.dataDir / app::GameSetup::kSaveFile))
-                throw sim::UsageError("--replay starts from the session's own save: " + options.dataDir->string() +
-                                      " already holds one; give an empty folder, or none for a temporary one");
-            if (!options.dataDir) options.dataDir = scratch.make();
         }
     } catch (const app::ReplayError& e) {
         std::fprintf(stderr, "precinct-sim: replay %s\n", e.what());

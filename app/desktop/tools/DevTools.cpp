@@ -1,6 +1,5 @@
 #include "app/desktop/tools/DevTools.hpp"
 
-#include <cstdlib>
 
 #include "app/bot/Bot.hpp"
 #include "app/common/GameSetup.hpp"
@@ -19,28 +18,16 @@ std::filesystem::path dataFolder(app::GameSetup& game) { return game.prefs().pat
 
 }  // namespace
 
-ScratchFolder::~ScratchFolder() {
-    std::error_code error;
-    if (!path.empty()) std::filesystem::remove_all(path, error);
-}
-
 DesktopOptions DevTools::forReplay(const DesktopOptions& options, std::optional<app::Replay>& replay,
-                                   ScratchFolder& scratch) {
+                                   std::optional<app::ReplayDataDir>& folder) {
     if (!options.replay) return options;
+    folder.emplace(options.dataDir);  // before the recording is read: never over another save
     replay = app::Replay::load(*options.replay);
     DesktopOptions o = options;
     o.seed = replay->header.seed;
     o.scene = replay->header.scene;
     o.record = false;
-    if (o.dataDir && std::filesystem::exists(*o.dataDir / app::GameSetup::kSaveFile))
-        throw UsageError("--replay starts from the session's own save: " + o.dataDir->string() +
-                         " already holds one; give an empty folder, or none for a temporary one");
-    if (!o.dataDir) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "precinct-replay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw UsageError("--replay: cannot make a temporary data folder");
-        scratch.path = pattern;
-        o.dataDir = scratch.path;
-    }
+    o.dataDir = folder->path();
     return o;
 }
 

@@ -30,19 +30,13 @@ namespace desktop {
 class CameraView;
 struct ScreenMap;
 
-// A data folder of a replay's own, removed when the game closes (after the save is closed).
-struct ScratchFolder {
-    std::filesystem::path path;
-    ~ScratchFolder();
-};
-
 class DevTools {
 public:
     // A replay's seed and scene, and a temporary data folder for it, are decided before the game is
     // made: this reads the recording and returns the options to make the game with. Throws
     // app::ReplayError for a bad recording.
     static DesktopOptions forReplay(const DesktopOptions& options, std::optional<app::Replay>& replay,
-                                    ScratchFolder& scratch);
+                                    std::optional<app::ReplayDataDir>& folder);
 
     // The trace file, asked for with --trace; the game needs it before DevTools exists.
     static std::unique_ptr<std::ofstream> openTrace(const DesktopOptions& options);

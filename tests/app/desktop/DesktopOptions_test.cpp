@@ -40,6 +40,8 @@ TEST(DesktopOptions, BadLinesNameTheProblem) {
         {{"--after", "3"}, "--after only goes with --screenshot"},
         {{"--scene", ""}, "--scene needs"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"--replay", "r.jsonl", "--bot"}, "--replay plays the session's own scene"},
+        {{"--quit-after", "0"}, "--quit-after: '0'"},
     };
     for (const Case& c : cases) {
         try {

@@ -28,6 +28,10 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--seconds", "2", "--frames", "5"}, "not both"},
         {{"--scene"}, "--scene needs a value"},
         {{"--colour"}, "unknown option '--colour'"},
+        {{"--bot-chart", "c.svg"}, "--bot-chart only goes with --bot"},
+        {{"--bot", "--until-rank", "0"}, "--until-rank: must be at least 1"},
+        {{"--replay", "r.jsonl", "--seed", "3"}, "--replay plays the session's own seed"},
+        {{"--replay", "r.jsonl", "--bot"}, "--replay plays the session's own seed"},
     };
     for (const Case& c : cases) {
         try {
