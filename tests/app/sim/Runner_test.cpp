@@ -122,36 +122,28 @@ TEST_F(WalkTo, GoesRoundABuildingOnTheNavigationMesh) {
     }
 }
 
-TEST_F(WalkTo, GivesUpAtTheTimeOutAndHoldsTheNextActionsBackByAsLong) {
+TEST_F(WalkTo, GivesUpAtTheTimeOutAndTheLinesAfterItComeFromItsEndOrTheirOwnTime) {
     // Nothing walks this officer: the walk can only time out.
     Result r = walk(
         "{\"walk_to\": [10, 0, 0], \"timeout\": 2}\n"
+        "{\"at\": 1, \"print\": \"/Camera#Camera.fieldOfView\"}\n"
         "{\"wait\": 0.5}\n"
-        "{\"print\": \"/Camera#Camera.fieldOfView\"}\n",
+        "{\"print\": \"/Camera.position\"}\n"
+        "{\"at\": 3, \"print\": \"/Camera.rotation\"}\n",
         4.0, false);
     auto walks = r.ofType("walk_to");
     ASSERT_EQ(walks.size(), 1u) << r.text();
     EXPECT_EQ(walks[0]["result"], "timeout");
     EXPECT_NEAR(walks[0]["seconds"].get<double>(), 2.0, 0.02);
-    EXPECT_FLOAT_EQ(walks[0]["distance"].get<float>(), 10.0f);
+    EXPECT_FLOAT_EQ(walks[0]["distance"].get<float>(), 10.0f) << "the distance left";
     auto prints = r.ofType("field");
-    ASSERT_EQ(prints.size(), 1u);
-    EXPECT_NEAR(prints[0]["time"].get<double>(), 2.5, 0.02) << "the wait counts from the end of the walk";
-    EXPECT_EQ(r.status, 0) << "a time-out is a result, not an error";
-}
-
-TEST_F(WalkTo, ALineWhoseTimeCameDuringTheWalkIsDoneAsItEndsAndSaysSo) {
-    Result r = walk(
-        "{\"walk_to\": [10, 0, 0], \"timeout\": 2}\n"
-        "{\"at\": 1, \"print\": \"/Camera#Camera.fieldOfView\"}\n"
-        "{\"at\": 3, \"print\": \"/Camera.position\"}\n",
-        4.0, false);
-    auto prints = r.ofType("field");
-    ASSERT_EQ(prints.size(), 2u) << r.text();
-    EXPECT_NEAR(prints[0]["time"].get<double>(), 2.0, 0.02) << "held back by the walk";
-    EXPECT_NEAR(prints[1]["time"].get<double>(), 3.0, 0.02) << "\"at\" is the time since the run started";
+    ASSERT_EQ(prints.size(), 3u) << r.text();
+    EXPECT_NEAR(prints[0]["time"].get<double>(), 2.0, 0.02) << "its time came during the walk: done as it ends";
+    EXPECT_NEAR(prints[1]["time"].get<double>(), 2.5, 0.02) << "the wait counts from the end of the walk";
+    EXPECT_NEAR(prints[2]["time"].get<double>(), 3.0, 0.02) << "\"at\" is the time since the run started";
     EXPECT_NE(r.text().find("script line 2: its \\\"at\\\" 1.0 s passed during the walk_to before it"), std::string::npos)
         << r.text();
+    EXPECT_EQ(r.status, 0) << "a time-out is a result, not an error";
 }
 
 TEST_F(WalkTo, AnOfficerAlreadyThereHasArrivedAtOnce) {
