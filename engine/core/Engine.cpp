@@ -34,11 +34,23 @@ void Engine::forEachScene(F&& f) {
 
 void Engine::frame(float dt) {
     inFrame_ = true;
-    time_.deltaTime_ = dt;
-    time_.time_ += dt;
-    ++time_.frameCount_;
+    time_.realDeltaTime_ = dt;
+    time_.realTime_ += dt;
+    // Decided once for the whole frame: an ad that ends during this frame's real-clock step resumes
+    // the game on the next, so no frame is half paused.
+    const bool paused = time_.paused_;
+    time_.deltaTime_ = paused ? 0.0f : dt;
+    if (!paused) {
+        time_.time_ += dt;
+        ++time_.frameCount_;
+    }
 
     mainThread_.drain();
+    for (EngineSystem* s : systems_) s->realTimeStep(dt);
+    if (paused) {
+        endFrame();
+        return;
+    }
     for (EngineSystem* s : systems_) s->beginFrame(dt);
     forEachScene([](Scene& s) { s.runStarts(); });
 
@@ -61,6 +73,11 @@ void Engine::frame(float dt) {
     scheduler_.resumeDueRoutines();
     for (EngineSystem* s : systems_) s->frameStep(dt);
     forEachScene([](Scene& s) { s.runLateUpdate(); });
+    endFrame();
+}
+
+void Engine::endFrame() {
+    // Also in a paused frame: a service callback may have saved something or asked for a scene load.
     for (EngineSystem* s : systems_) s->endOfFrame();
     inFrame_ = false;
     scenes_->endOfFrame();

@@ -23,7 +23,10 @@ namespace engine {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    // First in the frame, before any start: input for this frame.
+    // Every frame, paused or not, right after the main-thread queue: modules on the real clock (the
+    // simulated ad network), with the frame's real seconds.
+    virtual void realTimeStep(float /*realDt*/) {}
+    // First in the game's frame, before any start: input for this frame.
     virtual void beginFrame(float /*dt*/) {}
     // Inside each fixed step, after every fixedUpdate: the physics step and its callbacks, then hits.
     virtual void fixedStep(float /*dt*/) {}
@@ -75,7 +78,8 @@ public:
     }
 
     // One frame of `dt` seconds, in the documented order: starts, fixed steps, update, delayed calls
-    // and routines, systems, lateUpdate, end of frame (store commit, deferred scene loads).
+    // and routines, systems, lateUpdate, end of frame (store commit, deferred scene loads). While time is
+    // paused only the main-thread queue, the real-clock systems and the end of frame run.
     void frame(float dt);
     bool inFrame() const { return inFrame_; }
 
@@ -88,6 +92,7 @@ public:
 
 private:
     template <class F> void forEachScene(F&& f);
+    void endFrame();
 
     Time time_;
     Random random_;
