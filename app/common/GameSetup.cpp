@@ -12,6 +12,7 @@
 #include "engine/render/Render.hpp"
 #include "engine/scene/SceneFiles.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/services/LocalAdClock.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/arrests/ArrestsTypes.hpp"
 #include "game/city/CityTypes.hpp"
@@ -23,17 +24,6 @@
 namespace app {
 
 namespace {
-
-// Drives the simulated ad network on the game clock, so that ad latency and countdowns are
-// deterministic in headless runs.
-class ServiceClock : public engine::EngineSystem {
-public:
-    explicit ServiceClock(engine::LocalAdService& ads) : ads_(ads) {}
-    void beginFrame(float dt) override { ads_.advance(dt); }
-
-private:
-    engine::LocalAdService& ads_;
-};
 
 engine::ServiceConfig loadConfig(const engine::Content& content) {
     try {
@@ -65,7 +55,9 @@ GameSetup::GameSetup(const SetupOptions& options) : content_(options.content), c
     serviceOptions.systemBrowser = options.systemBrowser;
     services_ = &e.own(std::make_unique<engine::LocalServices>(config_, e.mainThread(), serviceOptions));
     services_->setClock([&e] { return std::round(e.time().time() * 1000.0) / 1000.0; });  // trace times in ms
-    e.own(std::make_unique<ServiceClock>(services_->ads()));
+    // The network runs on the frames' real seconds (fixed in headless runs, so still deterministic) and
+    // pauses game time under its full-screen ads.
+    engine::installLocalAdClock(e, services_->ads());
     engine::Services located = services_->services();
     e.provide<engine::AdService>(&located.ads);
     e.provide<engine::LocalAdService>(&services_->ads());

@@ -53,10 +53,14 @@ public:
     }
     void loadRewarded(const std::string& adUnitId) { doLoad(AdFormat::Rewarded, adUnitId); }
     bool isRewardedReady(const std::string& adUnitId) const { return doIsReady(AdFormat::Rewarded, adUnitId); }
-    // As showInterstitial; reward received comes before hidden, and only when the video was watched.
+    // As showInterstitial; reward received comes only when the video was watched, usually before hidden
+    // but possibly after it, as real networks do.
     void showRewarded(const std::string& adUnitId, const std::string& placement = {}) {
         doShow(AdFormat::Rewarded, adUnitId, placement);
     }
+    // True from an accepted show until the ad has left the screen (its hidden event may still be queued).
+    // A show meanwhile fails to display with AlreadyShowing.
+    virtual bool isFullScreenAdShowing() const = 0;
 
     // --- Banner ---
     // Creates a hidden banner at position and starts loading it; it reloads on its refresh interval.

@@ -140,6 +140,7 @@ void LocalAdService::doShow(AdFormat format, const std::string& adUnitId, const 
     const double duration = format == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
     showing_ = ShowingAd{format, adUnitId, placement, duration, duration};
     shownFor_ = 0.0;
+    if (fullScreen_) fullScreen_(true);
     const double revenue = revenueOf(format);
     const AdInfo details = info(adUnitId, placement, revenue);
     events.displayed.emit(adUnitId, details);
@@ -151,6 +152,7 @@ void LocalAdService::doShow(AdFormat format, const std::string& adUnitId, const 
 void LocalAdService::finishShowing(bool watched) {
     const ShowingAd ad = *showing_;
     showing_.reset();
+    if (fullScreen_) fullScreen_(false);
     FullScreenEvents& events = fullScreenEvents(ad.format);
     const AdInfo details = info(ad.adUnitId, ad.placement, revenueOf(ad.format));
     if (watched && ad.rewarded()) {

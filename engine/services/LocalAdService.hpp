@@ -36,6 +36,8 @@ public:
         bool loaded = false;  // has an ad to draw
     };
     using TraceObserver = std::function<void(const AdTraceEntry&)>;
+    // Told true when a full-screen ad goes on screen and false when it leaves, synchronously.
+    using FullScreenObserver = std::function<void(bool showing)>;
 
     LocalAdService(MainThreadQueue& queue, LocalAdSettings settings);
 
@@ -45,6 +47,7 @@ public:
     void advance(double seconds);
 
     const std::optional<ShowingAd>& showingAd() const { return showing_; }
+    bool isFullScreenAdShowing() const override { return showing_.has_value(); }
     // The player pressed the close button: hidden follows, and no reward. False if nothing is showing.
     bool closeShowingAd();
     // The player tapped the showing ad: clicked follows. False if nothing is showing.
@@ -57,6 +60,8 @@ public:
     // One observer sees every trace entry, synchronously and in order; it must not call back into the
     // service. An empty function removes it.
     void setTraceObserver(TraceObserver observer) { trace_ = std::move(observer); }
+    // One observer (the ad clock, which pauses the game); an empty function removes it.
+    void setFullScreenObserver(FullScreenObserver observer) { fullScreen_ = std::move(observer); }
     // The desktop may switch the simulated viewer off (WatchToEnd) to let the player decide.
     void setViewerPolicy(ViewerPolicy policy) { settings_.viewer = policy; }
     const LocalAdSettings& settings() const { return settings_; }
@@ -134,6 +139,7 @@ private:
     std::optional<ShowingAd> showing_;
     double shownFor_ = 0.0;       // seconds the showing ad has been on screen
     TraceObserver trace_;
+    FullScreenObserver fullScreen_;
 };
 
 }  // namespace engine

@@ -69,10 +69,11 @@ bool ScriptedAdService::finishShow(ShowOutcome outcome) {
         return true;
     }
     display();
-    if (outcome == ShowOutcome::Watched && show_->format == AdFormat::Rewarded) {
-        rewardedEvents_.rewardReceived.emit(show_->adUnitId, AdReward{"reward", 1}, info(*show_));
-    }
+    const bool rewards = outcome != ShowOutcome::ClosedEarly && show_->format == AdFormat::Rewarded;
+    auto reward = [&] { rewardedEvents_.rewardReceived.emit(show_->adUnitId, AdReward{"reward", 1}, info(*show_)); };
+    if (rewards && outcome == ShowOutcome::Watched) reward();
     events.hidden.emit(show_->adUnitId, info(*show_));
+    if (rewards && outcome == ShowOutcome::WatchedRewardAfterHidden) reward();
     show_.reset();
     return true;
 }

@@ -22,7 +22,7 @@ public:
         std::string argument;
         bool operator==(const Call&) const = default;
     };
-    enum class ShowOutcome { Watched, ClosedEarly, DisplayFailed };
+    enum class ShowOutcome { Watched, WatchedRewardAfterHidden, ClosedEarly, DisplayFailed };
     struct ShowRequest {
         AdFormat format = AdFormat::Interstitial;
         std::string adUnitId;
@@ -54,10 +54,12 @@ public:
 
     // The show accepted by the last show call, until it is finished.
     const std::optional<ShowRequest>& pendingShow() const { return show_; }
+    bool isFullScreenAdShowing() const override { return show_.has_value(); }
     // Sends displayed for the pending show (once).
     bool display();
     // Ends the pending show. Watched: displayed (if not yet sent), reward received (rewarded only),
-    // hidden. ClosedEarly: displayed (if not yet sent), hidden. DisplayFailed: display failed only.
+    // hidden. WatchedRewardAfterHidden: the same with the reward last. ClosedEarly: displayed (if not yet
+    // sent), hidden. DisplayFailed: display failed only.
     bool finishShow(ShowOutcome outcome);
 
     // Events the network sends on its own, in any state: a stray or repeated reward, a click, a paid

@@ -24,7 +24,9 @@ public:
 
     // Designer values. Both overlays must sit below the manager's root object, so that they travel with
     // it across scene loads; one placed elsewhere is dropped with a warning.
-    float m_CoolDownTime = 37.0f;                // seconds between two interstitials
+    // Seconds of game time between two interstitials. Game time stops while a full-screen ad shows, so
+    // the cooldown counts play only: the seconds spent watching an ad (or a rewarded video) never count.
+    float m_CoolDownTime = 37.0f;
     engine::Ref<game::adAnnounce> adAnnounce;    // the cooldown warning and first-ad countdown overlay
     engine::Ref<engine::SceneObject> mcanim;     // banner animated (state "mcanim") during the countdown
 
