@@ -17,11 +17,6 @@ constexpr int kCountdownFrom = 4;
 constexpr float kCountdownStepSeconds = 0.65f;
 constexpr float kShownSeconds = 1.0f;
 
-std::string textOf(const engine::OrderedDict::Value* value) {
-    if (!value) return {};
-    if (const auto* s = std::get_if<std::string>(value)) return *s;
-    return std::to_string(std::get<int>(*value));
-}
 }  // namespace
 
 void InterstitialManager::awake() {

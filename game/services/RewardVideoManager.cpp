@@ -1,5 +1,6 @@
 #include "game/services/RewardVideoManager.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Engine.hpp"
@@ -19,16 +20,20 @@ void RewardVideoManager::awake() {
     Instance = this;
     engine().scenes().keepOnLoad(object());
     if (auto* config = findService<engine::ServiceConfig>(*this, "service configuration")) {
-        adUnitId_ = config->rewardedAdUnitId;
+        adUnitId_ = config->rewardedAdUnitId.reveal();
         configured_ = true;
     }
 }
 
 void RewardVideoManager::start() { InitializeRewardedAds(); }
 
+void RewardVideoManager::update() {
+    if (!shows_.empty()) settle();
+}
+
 void RewardVideoManager::onDestroy() {
     subscriptions_.clear();
-    onRewardEvent_ = {};
+    shows_.clear();
     if (Instance == this) Instance = nullptr;
 }
 
@@ -53,15 +58,23 @@ void RewardVideoManager::InitializeRewardedAds() {
 void RewardVideoManager::LoadRewardedAd() {
     auto* ads = findService<engine::AdService>(*this, "ad service");
     if (!ads || !configured_) return;
-    ads->loadRewarded(adUnitId_.reveal());
+    ads->loadRewarded(adUnitId_);
 }
 
 void RewardVideoManager::ShowRewardAd(const engine::Component& owner, const engine::LifetimeToken& ownerLifetime,
                                       std::function<void()> onReward) {
     auto* ads = findService<engine::AdService>(*this, "ad service");
-    if (ads && configured_ && ads->isRewardedReady(adUnitId_.reveal())) {
-        ads->showRewarded(adUnitId_.reveal());
-        onRewardEvent_ = PendingReward{&owner, ownerLifetime.watch(), std::move(onReward)};
+    if (ads && ads->isFullScreenAdShowing()) {
+        // The service would refuse it anyway; asking would only cost the showing video its reward
+        // bookkeeping and report a video that never starts.
+        engine::log::warning("[RewardVideoManager] ShowRewardAd while a full-screen ad is on screen; refused");
+        return;
+    }
+    settle();
+    if (ads && configured_ && ads->isRewardedReady(adUnitId_)) {
+        ads->showRewarded(adUnitId_);
+        shows_.push_back(Show{&owner, ownerLifetime.watch(), std::move(onReward), textOf(reward1.find("placement"))});
+        settle();
         report("video_ads_available", "success");
         report("video_ads_started", "start");
     }
@@ -70,10 +83,28 @@ void RewardVideoManager::ShowRewardAd(const engine::Component& owner, const engi
     if (InterstitialManager::Instance) InterstitialManager::Instance->m_LastTimeUsed = time().time();
 }
 
-void RewardVideoManager::report(const char* event, const char* result) {
+void RewardVideoManager::report(const char* event, const char* result, const std::string* placement) {
     reward1.set("result", result);
     reward1.set("connection", "true");
-    reportAnalytics(*this, event, reward1);
+    if (!placement) {
+        reportAnalytics(*this, event, reward1);
+        return;
+    }
+    // The reward callback may already have offered the next video under another placement.
+    engine::OrderedDict parameters = reward1;
+    parameters.set("placement", *placement);
+    reportAnalytics(*this, event, parameters);
+}
+
+void RewardVideoManager::settle() {
+    const double now = time().realTime();
+    std::erase_if(shows_, [now](const Show& s) { return s.hidden && (s.rewarded || now - s.hiddenAt > kLateRewardSeconds); });
+    showing = onScreen() != shows_.end();
+    pendingRewards = static_cast<int>(std::count_if(shows_.begin(), shows_.end(), [](const Show& s) { return !s.rewarded; }));
+}
+
+std::deque<RewardVideoManager::Show>::iterator RewardVideoManager::onScreen() {
+    return std::find_if(shows_.begin(), shows_.end(), [](const Show& s) { return !s.hidden; });
 }
 
 void RewardVideoManager::OnRewardedAdLoadedEvent() { retryAttempt = 0; }
@@ -88,35 +119,46 @@ void RewardVideoManager::OnRewardedAdLoadFailedEvent(const engine::AdError& erro
 
 void RewardVideoManager::OnRewardedAdFailedToDisplayEvent(const engine::AdError& error) {
     engine::log::info(std::string("[RewardVideoManager] rewarded display failed (") + engine::toString(error.code) + ")");
-    // A video that never showed can never pay; a reward event arriving later must not run it.
-    onRewardEvent_ = {};
+    // A video that never showed can never pay.
+    if (auto show = onScreen(); show != shows_.end()) shows_.erase(show);
+    settle();
     LoadRewardedAd();
     report("video_ads_available", "not_available");
 }
 
 void RewardVideoManager::OnRewardedAdReceivedRewardEvent() {
-    // Taken out before it runs: a repeated reward event must not pay a second time, and the reward may
-    // itself ask for the next video.
-    PendingReward reward = std::exchange(onRewardEvent_, {});
-    if (!reward) {
-        engine::log::warning("[RewardVideoManager] reward event with no video pending; ignored");
+    settle();
+    auto owed = std::find_if(shows_.begin(), shows_.end(), [](const Show& s) { return !s.rewarded; });
+    if (owed == shows_.end()) {
+        // A repeated or stray reward: reported as the network sent it, paid to nobody.
+        engine::log::warning("[RewardVideoManager] reward event with no video waiting for it; nothing is paid");
+        report("video_ads_watch", "watched");
         LoadRewardedAd();
         return;
     }
+    owed->rewarded = true;
+    // Taken out before it runs: the reward may itself offer the next video.
+    Show show = *owed;
+    settle();
     // The caller may have gone with a scene reload while the video played.
-    if (!reward.alive.expired() && !reward.owner->destroyed()) reward.run();
-    report("video_ads_watch", "watched");
+    if (!show.alive.expired() && !show.owner->destroyed()) show.reward();
+    report("video_ads_watch", "watched", &show.placement);
     LoadRewardedAd();
 }
 
 void RewardVideoManager::OnRewardedAdDismissedEvent() {
-    // The reward, if any, came before the close; a video closed early pays nothing, now or later.
-    onRewardEvent_ = {};
+    if (auto show = onScreen(); show != shows_.end()) {
+        show->hidden = true;
+        show->hiddenAt = time().realTime();
+    }
+    settle();
     LoadRewardedAd();
 }
 
 void RewardVideoManager::describe(engine::TypeBuilder<RewardVideoManager>& t) {
     t.state("retryAttempt", &RewardVideoManager::retryAttempt)
+        .state("showing", &RewardVideoManager::showing)
+        .state("pendingRewards", &RewardVideoManager::pendingRewards)
         .op("LoadRewardedAd", &RewardVideoManager::LoadRewardedAd)
         .op("InitializeRewardedAds", &RewardVideoManager::InitializeRewardedAds);
 }

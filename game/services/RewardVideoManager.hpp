@@ -3,7 +3,9 @@
 // step to analytics.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -11,7 +13,6 @@
 #include "engine/core/TypeBuilder.hpp"
 #include "engine/services/AdTypes.hpp"
 #include "engine/services/LifetimeToken.hpp"
-#include "engine/services/Secret.hpp"
 #include "engine/services/Subscription.hpp"
 
 namespace game {
@@ -21,15 +22,22 @@ public:
     // The first manager created; it survives scene loads and later copies destroy themselves.
     inline static RewardVideoManager* Instance = nullptr;
 
+    // How long after a video's hidden event its reward is still accepted: networks do not promise that
+    // the reward comes first. Real seconds.
+    static constexpr double kLateRewardSeconds = 3.0;
+
     // Parameters of every rewarded-video report. Callers overwrite "placement" before asking; one that
     // does not reports under the previous request's placement.
     engine::OrderedDict reward1{{"ad_type", "rewarded"}, {"placement", "rewarded"}, {"result", "success"}, {"connection", "true"}};
-    int retryAttempt = 0;  // consecutive failed loads
+    int retryAttempt = 0;    // consecutive failed loads
+    bool showing = false;    // one of our videos is on screen
+    int pendingRewards = 0;  // shown videos whose reward may still come
 
-    // Shows a video if one is ready and makes onReward the pending reward; otherwise drops it without a
-    // word. onReward runs later, at most once, when the service reports the reward earned, and only while
-    // owner is alive: it is dropped if owner is destroyed first (ownerLifetime is a token that owner
-    // holds as a member). In every case a new load is requested and the interstitial cooldown restarts.
+    // Shows a video if one is ready; its reward callback onReward then belongs to that show and runs
+    // later, at most once, when the service reports that video's reward, and only while owner is alive
+    // (ownerLifetime is a token that owner holds as a member). Otherwise onReward is dropped without a
+    // word. In both cases a new load is requested and the interstitial cooldown restarts. While any
+    // full-screen ad is on screen the offer is refused outright: nothing is shown, reported or restarted.
     void ShowRewardAd(const engine::Component& owner, const engine::LifetimeToken& ownerLifetime,
                       std::function<void()> onReward);
 
@@ -40,16 +48,23 @@ public:
 
     void awake() override;
     void start() override;
+    // Lets the late-reward window of a closed video run out, so the state reads true.
+    void update() override;
     void onDestroy() override;
 
     static void describe(engine::TypeBuilder<RewardVideoManager>& t);
 
 private:
-    struct PendingReward {
+    // One video the service accepted to show. The network sends each show's events in order, and shows
+    // follow one another, so an event belongs to the oldest show still waiting for that kind of event.
+    struct Show {
         const engine::Component* owner = nullptr;
         engine::LifetimeToken::Watch alive;
-        std::function<void()> run;
-        explicit operator bool() const { return static_cast<bool>(run); }
+        std::function<void()> reward;
+        std::string placement;  // as reported when it was offered
+        bool rewarded = false;
+        bool hidden = false;
+        double hiddenAt = 0.0;  // real seconds
     };
 
     void OnRewardedAdLoadedEvent();
@@ -57,11 +72,15 @@ private:
     void OnRewardedAdFailedToDisplayEvent(const engine::AdError& error);
     void OnRewardedAdReceivedRewardEvent();
     void OnRewardedAdDismissedEvent();
-    void report(const char* event, const char* result);
+    void report(const char* event, const char* result, const std::string* placement = nullptr);
+    // Forgets shows that are hidden and whose late reward can no longer come, and refreshes the state.
+    void settle();
+    // The oldest show that has not left the screen, or end.
+    std::deque<Show>::iterator onScreen();
 
-    engine::Secret adUnitId_;  // from the services' settings
+    std::string adUnitId_;  // from the services' settings
     bool configured_ = false;
-    PendingReward onRewardEvent_;
+    std::deque<Show> shows_;  // oldest first
     std::vector<engine::Subscription> subscriptions_;
 };
 

@@ -11,6 +11,12 @@ void reportAnalytics(const engine::Component& who, const std::string& event, con
         analytics->reportEvent(event, parameters);
 }
 
+std::string textOf(const engine::OrderedDict::Value* value) {
+    if (!value) return {};
+    if (const auto* s = std::get_if<std::string>(value)) return *s;
+    return std::to_string(std::get<int>(*value));
+}
+
 float retryDelaySeconds(int failures) {
     // Capped so that a network that is down for long is asked once a minute, not once an hour.
     int exponent = std::clamp(failures, 0, 6);

@@ -25,6 +25,9 @@ S* findService(const engine::Component& who, const char* serviceName) {
 // Sends one event to the event-analytics service, or logs why it could not.
 void reportAnalytics(const engine::Component& who, const std::string& event, const engine::OrderedDict& parameters);
 
+// A dictionary entry as text ("" when absent): the placement to hand to the service or to remember.
+std::string textOf(const engine::OrderedDict::Value* value);
+
 // Seconds before the next load after `failures` consecutive failed loads: 2, 4, 8, 16, 32, then 64.
 float retryDelaySeconds(int failures);
 

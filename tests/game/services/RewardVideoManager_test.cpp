@@ -1,5 +1,7 @@
 #include "game/services/RewardVideoManager.hpp"
 
+#include <utility>
+
 #include "game/services/InterstitialManager.hpp"
 #include "tests/game/services/AdsFixture.hpp"
 
@@ -12,12 +14,14 @@ public:
     int rewards = 0;
     std::size_t reportsAtReward = 0;
     engine::RecordingEventAnalytics* analytics = nullptr;
+    std::string then;  // a placement to offer from inside the next reward
     engine::LifetimeToken lifetime;
     void offer(const char* placement = nullptr) {
         if (placement) RewardVideoManager::Instance->reward1.set("placement", placement);
         RewardVideoManager::Instance->ShowRewardAd(*this, lifetime, [this] {
             ++rewards;
             reportsAtReward = analytics->reports().size();
+            if (!then.empty()) offer(std::exchange(then, {}).c_str());
         });
     }
 };
@@ -90,7 +94,7 @@ TEST_F(RewardedTest, WithNoVideoReadyNothingIsShownOrReportedButTheCooldownResta
     EXPECT_EQ(offerer->rewards, 0) << "a dropped offer never pays";
 }
 
-TEST_F(RewardedTest, ARewardPaysOnceEvenIfTheServiceRepeatsIt) {
+TEST_F(RewardedTest, ARewardPaysOnceEvenIfTheServiceRepeatsItAndEveryRewardEventIsReported) {
     readyVideo();
     offerer->offer("KatanaRV");
     ads->finishShow(Outcome::Watched);
@@ -99,18 +103,88 @@ TEST_F(RewardedTest, ARewardPaysOnceEvenIfTheServiceRepeatsIt) {
     ads->sendReward(rewardedUnit());
     frames(1);
     EXPECT_EQ(offerer->rewards, 1);
-    EXPECT_EQ(reports("video_ads_watch").size(), 1u);
+    EXPECT_EQ(reports("video_ads_watch").size(), 3u) << "the network said so three times";
 }
 
-TEST_F(RewardedTest, AVideoClosedEarlyPaysNothingNowOrLater) {
+TEST_F(RewardedTest, AVideoClosedEarlyPaysNothingAndAStrayRewardLaterPaysNothingEither) {
     readyVideo();
     offerer->offer("RW-DOG");
     ads->finishShow(Outcome::ClosedEarly);
     frames(1);
+    EXPECT_EQ(offerer->rewards, 0);
+    EXPECT_TRUE(reports("video_ads_watch").empty());
+    run(RewardVideoManager::kLateRewardSeconds + 0.1);
+    EXPECT_EQ(videos().pendingRewards, 0) << "the video's chance of a late reward is over";
     ads->sendReward(rewardedUnit());
     frames(1);
     EXPECT_EQ(offerer->rewards, 0);
-    EXPECT_TRUE(reports("video_ads_watch").empty());
+}
+
+// The network may send the reward after the hidden event; it still belongs to the video just closed,
+// within a short window.
+TEST_F(RewardedTest, ARewardThatComesJustAfterItsVideoWasHiddenIsStillPaid) {
+    struct Case {
+        const char* name;
+        double lateBy;  // seconds after the hidden event
+        int paid;
+    };
+    for (Case c : {Case{"with the hidden event", 0.0, 1}, Case{"a second later", 1.0, 1},
+                   Case{"past the window", RewardVideoManager::kLateRewardSeconds + 0.2, 0}}) {
+        SCOPED_TRACE(c.name);
+        offerer->rewards = 0;
+        analytics->clear();
+        readyVideo();
+        offerer->offer("doubleSpeed");
+        if (c.lateBy == 0.0) {
+            ads->finishShow(Outcome::WatchedRewardAfterHidden);
+        } else {
+            ads->finishShow(Outcome::ClosedEarly);
+            run(c.lateBy);
+            ads->sendReward(rewardedUnit());
+        }
+        frames(1);
+        EXPECT_EQ(offerer->rewards, c.paid);
+        EXPECT_EQ(reported().back(), "video_ads_watch:doubleSpeed:watched") << "reported either way";
+        run(RewardVideoManager::kLateRewardSeconds + 0.2);
+    }
+}
+
+TEST_F(RewardedTest, ARewardThatOffersTheNextVideoKeepsThatVideosReward) {
+    readyVideo();
+    offerer->then = "KatanaRV";  // its reward asks for the next video at once
+    offerer->offer("moneyRV-fade");
+    readyVideo();
+    ads->finishShow(Outcome::Watched);  // reward, then hidden: the second video starts in between
+    frames(1);
+    ASSERT_EQ(ads->count("showRewarded"), 2);
+    EXPECT_TRUE(videos().showing) << "the first video's hidden event belongs to the first video";
+    EXPECT_EQ(videos().pendingRewards, 1);
+    ads->finishShow(Outcome::Watched);
+    frames(1);
+    EXPECT_EQ(offerer->rewards, 2);
+    std::vector<std::string> watched;
+    for (const auto& r : reports("video_ads_watch")) watched.push_back(param(r.parameters, "placement"));
+    EXPECT_EQ(watched, (std::vector<std::string>{"moneyRV-fade", "KatanaRV"})) << "each under its own placement";
+}
+
+TEST_F(RewardedTest, AnOfferWhileAVideoIsOnScreenIsRefusedWithoutTouchingIt) {
+    readyVideo();
+    offerer->offer("SwatReward");
+    run(2.0);
+    readyVideo();  // a second video is loaded and ready
+    analytics->clear();
+    ads->clearCalls();
+    const double cooldown = InterstitialManager::Instance->m_LastTimeUsed;
+    offerer->offer("minigunReward");
+    EXPECT_TRUE(ads->calls().empty()) << "nothing is shown or loaded";
+    EXPECT_TRUE(analytics->reports().empty()) << "nothing is reported available or started";
+    EXPECT_EQ(InterstitialManager::Instance->m_LastTimeUsed, cooldown);
+    EXPECT_EQ(logs.count("ShowRewardAd while a full-screen ad is on screen"), 1);
+
+    ads->finishShow(Outcome::Watched);
+    frames(1);
+    EXPECT_EQ(offerer->rewards, 1) << "the video on screen still pays";
+    EXPECT_EQ(reported().back(), "video_ads_watch:SwatReward:watched");
 }
 
 TEST_F(RewardedTest, ARewardForAComponentGoneWithAReloadIsDropped) {
