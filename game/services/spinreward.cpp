@@ -87,6 +87,9 @@ void spinreward::shoot() { rot = true; }
 
 void spinreward::close() {
     if (rot) return;
+    // The video is offered 0.5 s after the stop; a player who closed the wheel in between has left it,
+    // and a video popping up over the game (and paying a hidden panel) would be a surprise.
+    cancelInvoke("showad");
     object().setActive(false);
     if (InterstitialManager::Instance) InterstitialManager::Instance->ShowInterstitialAd();
 }

@@ -34,8 +34,8 @@ public:
 
     // Fire button: the pointer stops and the projectile flies; once it arrives the video is offered.
     void shoot();
-    // Close button: ignored while the projectile flies; otherwise hides the panel and asks for an
-    // interstitial.
+    // Close button: ignored while the projectile flies; otherwise cancels a video offer still to come,
+    // hides the panel and asks for an interstitial. A stopped wheel keeps its prize for the next shot.
     void close();
     // Shows the panel (a HUD button opens the wheel with it).
     void open();

@@ -119,6 +119,24 @@ TEST_F(SpinRewardTest, WithNoVideoTheWheelStaysStoppedAndAnotherShotOffersTheSam
     EXPECT_EQ(wheel->rewarded, prize);
 }
 
+TEST_F(SpinRewardTest, ClosingTheWheelBeforeTheVideoComesCancelsTheOffer) {
+    prefs->set("money", 1000);
+    readyVideo();
+    wheel->shoot();
+    run(1.0);  // stopped; the video is due 0.5 s after the stop
+    ASSERT_TRUE(wheel->end);
+    ASSERT_EQ(ads->count("showRewarded"), 0);
+    wheel->close();
+    run(1.0);
+    EXPECT_EQ(ads->count("showRewarded"), 0) << "no video over the game for a wheel the player left";
+    EXPECT_EQ(prefs->get("money"), 1000);
+
+    wheel->open();
+    wheel->shoot();  // the same prize is offered again
+    run(0.6);
+    EXPECT_EQ(ads->count("showRewarded"), 1);
+}
+
 TEST_F(SpinRewardTest, ClosingTheWheelHidesItAndAsksForAnInterstitial) {
     prefs->set("mc", 1);
     InterstitialManager::Instance->m_LastTimeUsed = now() - 100;
