@@ -10,46 +10,90 @@ using Call = engine::ScriptedAdService::Call;
 
 class StartUpTest : public AdsFixture {
 protected:
-    // The start scene's start-up object and its consent panel.
+    // The start scene's start-up object and its consent panel with the status label.
     intializeadsdk& start() {
         sceneContent[0] = [this](engine::Scene& s) {
             engine::SceneObject& ui = canvas(s, nullptr, "Canvas");
             engine::SceneObject& panel = uiObject(s, &ui, "Consent");
-            add<intializeadsdk>(s.createObject("AdSdk")).ggdr = &panel;
+            auto& sdk = add<intializeadsdk>(s.createObject("AdSdk"));
+            sdk.ggdr = &panel;
+            sdk.status = &label(s, panel, "Status");
         };
         load(0);
         frames(1);
         return *engine.scene().findByPath("/AdSdk")->getComponent<intializeadsdk>();
     }
     engine::SceneObject& panel() { return *engine.scene().findByPath("/Canvas/Consent"); }
+    std::string status() { return engine.scene().findByPath("/Canvas/Consent/Status")->getComponent<engine::Text>()->text(); }
     std::vector<std::string> ops() const {
         std::vector<std::string> out;
         for (const Call& c : ads->calls()) out.push_back(c.op + (c.argument.empty() ? "" : "(" + c.argument + ")"));
         return out;
     }
+    std::string key() const { return "setSdkKey(" + config.sdkKey.redacted() + ")"; }
 };
 
-TEST_F(StartUpTest, AFirstRunStartsTheServiceAsksForConsentAndRemembersTheAnswer) {
-    intializeadsdk& sdk = start();
+TEST_F(StartUpTest, AFirstRunSetsTheAgeFlagStartsTheServiceAndAsks) {
+    start();
     EXPECT_EQ(ads->sdkKey(), config.sdkKey);
-    EXPECT_EQ(ops(), (std::vector<std::string>{"setSdkKey(" + config.sdkKey.redacted() + ")", "initialize"}));
+    EXPECT_EQ(ops(), (std::vector<std::string>{key(), "setIsAgeRestrictedUser(false)", "initialize"}))
+        << "the age flag goes before the start, so leaving this scene early cannot lose it";
     EXPECT_TRUE(panel().activeSelf());
+    EXPECT_EQ(status(), "") << "nothing chosen yet";
     ads->completeInitialization();
     frames(1);
-    EXPECT_EQ(ops().back(), "setIsAgeRestrictedUser(false)");
+    EXPECT_EQ(ops().back(), "setIsAgeRestrictedUser(false)") << "and again once the service is up";
+}
 
+// Accepting and declining are both answers: each is passed on, saved and passed on again at the next
+// start, before the service starts, and neither asks again. Declining plays the same game.
+TEST_F(StartUpTest, AcceptOrDeclineIsRememberedAndPassedOnBeforeTheNextStart) {
+    struct Case {
+        const char* answer;
+        void (intializeadsdk::*press)();
+        int saved;
+        bool consent;
+    };
+    for (Case c : {Case{"accept", &intializeadsdk::setconsent, 1, true}, Case{"decline", &intializeadsdk::decline, 2, false}}) {
+        SCOPED_TRACE(c.answer);
+        prefs->set("gdrp", 0);
+        intializeadsdk& sdk = start();
+        ads->setHasUserConsent(!c.consent);
+        (sdk.*c.press)();
+        EXPECT_EQ(ads->hasUserConsent(), c.consent);
+        EXPECT_FALSE(panel().activeSelf());
+        EXPECT_EQ(prefs->get("gdrp"), c.saved);
+
+        ads->clearCalls();
+        start();  // the next run of the game
+        const std::string choice = std::string("setHasUserConsent(") + (c.consent ? "true" : "false") + ")";
+        EXPECT_EQ(ops(), (std::vector<std::string>{key(), choice, "setIsAgeRestrictedUser(false)", "initialize"}));
+        EXPECT_FALSE(panel().activeSelf()) << "not asked again";
+    }
+}
+
+TEST_F(StartUpTest, TheSettingsEntryShowsTheChoiceInForceAndLetsThePlayerChangeIt) {
+    prefs->set("gdrp", 1);
+    intializeadsdk& sdk = start();
+    ASSERT_FALSE(panel().activeSelf());
+    sdk.showconsent();
+    EXPECT_TRUE(panel().activeSelf());
+    EXPECT_NE(status().find("accepted"), std::string::npos) << status();
+    sdk.decline();
+    EXPECT_FALSE(ads->hasUserConsent());
+    EXPECT_EQ(prefs->get("gdrp"), 2);
+    sdk.showconsent();
+    EXPECT_NE(status().find("declined"), std::string::npos) << status();
     sdk.setconsent();
     EXPECT_TRUE(ads->hasUserConsent());
-    EXPECT_FALSE(panel().activeSelf());
     EXPECT_EQ(prefs->get("gdrp"), 1);
 }
 
-TEST_F(StartUpTest, ALaterRunPassesTheSavedConsentOnBeforeStartingAndDoesNotAskAgain) {
-    prefs->set("gdrp", 1);
+TEST_F(StartUpTest, ASavedValueThatIsNoAnswerAsksAgainAndPassesNothingOn) {
+    prefs->set("gdrp", 7);
     start();
-    EXPECT_EQ(ops(), (std::vector<std::string>{"setSdkKey(" + config.sdkKey.redacted() + ")", "setHasUserConsent(true)",
-                                               "initialize"}));
-    EXPECT_FALSE(panel().activeSelf());
+    EXPECT_TRUE(panel().activeSelf());
+    EXPECT_EQ(ads->count("setHasUserConsent"), 0);
 }
 
 TEST_F(StartUpTest, ThePrivacyButtonOpensTheConfiguredPageOnly) {
