@@ -24,8 +24,8 @@ struct AdTraceEntry {
     std::optional<double> revenue;
     std::string network;
 
-    // {"type":"ad","event":...,"time":...} plus the fields that are set. The ad-unit id is left
-    // out on purpose: it is a secret, and the format already tells which unit it was.
+    // {"type":"ad","event":...,"time":...} plus the fields that are set. The format tells which unit
+    // it was, so the ad-unit id is left out.
     nlohmann::ordered_json toJson() const;
 };
 

@@ -278,7 +278,7 @@ LocalAdService::Banner* LocalAdService::findUnitBanner(const std::string& adUnit
 
 LocalAdService::Banner* LocalAdService::findBanner(const std::string& adUnitId, const char* operation) {
     Banner* banner = findUnitBanner(adUnitId);
-    // No ad-unit id in the message: it is a secret. The operation is enough to find the caller.
+    // The caller may have passed some other setting by mistake (the SDK key), so the id is not repeated.
     if (!banner) log::warning(std::string("ad service: ") + operation + " for a banner that was never created; ignored");
     return banner;
 }

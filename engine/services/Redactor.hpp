@@ -1,5 +1,5 @@
 // Replaces every configured secret value inside a text with its redacted name; the JSON-lines writers
-// pass each line through it, because game code may copy an ad-unit identifier into an event parameter.
+// pass each line through it, because careless code may copy a key into an event parameter.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// A configured secret (SDK key, ad-unit identifier, analytics key) that prints and serialises as its
+// A configured secret (the ad SDK key, an analytics key) that prints and serialises as its
 // setting's name, never its value, so that logs, traces and test failures cannot leak it.
 #pragma once
 

@@ -53,10 +53,14 @@ public:
         return value.get<std::string>();
     }
 
-    Secret secret(const std::string& key, bool (*valid)(const std::string&), const char* format) const {
+    std::string matching(const std::string& key, bool (*valid)(const std::string&), const std::string& format) const {
         std::string value = text(key);
-        if (!valid(value)) fail(key, std::string("must be ") + format);
-        return Secret(name(key), std::move(value));
+        if (!valid(value)) fail(key, "must be " + format);
+        return value;
+    }
+
+    Secret secret(const std::string& key, bool (*valid)(const std::string&), const std::string& format) const {
+        return Secret(name(key), matching(key, valid, format));
     }
 
     double number(const std::string& key, double min, double max) const {
@@ -100,7 +104,9 @@ int isLowerHex(int c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); }
 
 bool isSdkKey(const std::string& s) { return s.size() == 86 && allOf(s, isKeyChar); }
 bool isAdUnitId(const std::string& s) { return s.size() == 16 && allOf(s, isLowerHex); }
-bool isAnalyticsKey(const std::string& s) { return !s.empty() && allOf(s, isKeyChar); }
+bool isAnalyticsKey(const std::string& s) {
+    return s.size() >= ServiceConfig::kMinAnalyticsKeyLength && allOf(s, isKeyChar);
+}
 
 bool isWebAddress(const std::string& s) {
     const bool scheme = s.starts_with("https://") || s.starts_with("http://");
@@ -200,9 +206,9 @@ ServiceConfig ServiceConfig::parse(std::string_view text, const std::string& sou
                        "banner_position", "banner_refresh_seconds"});
     config.sdkKey = ads.secret("sdk_key", isSdkKey, "86 letters, digits, '-' or '_'");
     constexpr const char* kUnitFormat = "16 lower-case hexadecimal digits";
-    config.bannerAdUnitId = ads.secret("banner_ad_unit_id", isAdUnitId, kUnitFormat);
-    config.interstitialAdUnitId = ads.secret("interstitial_ad_unit_id", isAdUnitId, kUnitFormat);
-    config.rewardedAdUnitId = ads.secret("rewarded_ad_unit_id", isAdUnitId, kUnitFormat);
+    config.bannerAdUnitId = ads.matching("banner_ad_unit_id", isAdUnitId, kUnitFormat);
+    config.interstitialAdUnitId = ads.matching("interstitial_ad_unit_id", isAdUnitId, kUnitFormat);
+    config.rewardedAdUnitId = ads.matching("rewarded_ad_unit_id", isAdUnitId, kUnitFormat);
     const auto position = bannerPositionFromString(ads.text("banner_position"));
     if (!position) ads.fail("banner_position", "must be one of " + positionNames());
     config.bannerPosition = *position;
@@ -210,7 +216,8 @@ ServiceConfig ServiceConfig::parse(std::string_view text, const std::string& sou
 
     const SectionReader analytics = top.section("analytics");
     analytics.rejectUnknown({"event_analytics_key", "revenue_analytics_key"});
-    constexpr const char* kKeyFormat = "a non-empty string of letters, digits, '-' or '_'";
+    const std::string kKeyFormat =
+        "at least " + std::to_string(kMinAnalyticsKeyLength) + " letters, digits, '-' or '_'";
     config.eventAnalyticsKey = analytics.secret("event_analytics_key", isAnalyticsKey, kKeyFormat);
     config.revenueAnalyticsKey = analytics.secret("revenue_analytics_key", isAnalyticsKey, kKeyFormat);
 
@@ -224,7 +231,7 @@ ServiceConfig ServiceConfig::parse(std::string_view text, const std::string& sou
 }
 
 Redactor ServiceConfig::redactor() const {
-    return Redactor({sdkKey, bannerAdUnitId, interstitialAdUnitId, rewardedAdUnitId, eventAnalyticsKey, revenueAnalyticsKey});
+    return Redactor({sdkKey, eventAnalyticsKey, revenueAnalyticsKey});
 }
 
 }  // namespace engine

@@ -34,7 +34,7 @@ void BannerManager::InitializeBannerAds() {
     auto* config = findService<engine::ServiceConfig>(*this, "service configuration");
     if (!ads || !config) return;
     bannerAdUnitId_ = config->bannerAdUnitId;
-    const std::string& unit = bannerAdUnitId_.reveal();
+    const std::string& unit = bannerAdUnitId_;
     ads->createBanner(unit, config->bannerPosition);
     ads->setBannerExtraParameter(unit, "ad_refresh_seconds", std::to_string(config->bannerRefreshSeconds));
     ads->setBannerBackgroundColor(unit, engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
@@ -51,7 +51,7 @@ void BannerManager::InitializeBannerAds() {
 void BannerManager::ShowBannerAd() {
     auto* ads = findService<engine::AdService>(*this, "ad service");
     if (!ads || bannerAdUnitId_.empty()) return;
-    ads->showBanner(bannerAdUnitId_.reveal());
+    ads->showBanner(bannerAdUnitId_);
 }
 
 void BannerManager::describe(engine::TypeBuilder<BannerManager>& t) {

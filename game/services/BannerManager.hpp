@@ -1,11 +1,11 @@
 // Keeps a banner ad at the bottom of the screen for the whole run, and sets the game's frame rate.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/TypeBuilder.hpp"
-#include "engine/services/Secret.hpp"
 #include "engine/services/Subscription.hpp"
 #include "game/state/LevelLoader.hpp"
 
@@ -31,7 +31,7 @@ public:
     static void describe(engine::TypeBuilder<BannerManager>& t);
 
 private:
-    engine::Secret bannerAdUnitId_;  // from the services' settings
+    std::string bannerAdUnitId_;  // from the services' settings
     std::vector<engine::Subscription> subscriptions_;
 };
 

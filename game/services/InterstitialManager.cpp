@@ -79,7 +79,7 @@ void InterstitialManager::InitializeInterstitialAds() {
 void InterstitialManager::LoadInterstitial() {
     auto* ads = findService<engine::AdService>(*this, "ad service");
     if (!ads || !configured_) return;
-    ads->loadInterstitial(adUnitId_.reveal());
+    ads->loadInterstitial(adUnitId_);
 }
 
 bool InterstitialManager::ShowInterstitialAd() {
@@ -126,13 +126,13 @@ engine::Routine InterstitialManager::DoCheck() {
 bool InterstitialManager::showIfReady(bool restartCooldown) {
     auto* ads = findService<engine::AdService>(*this, "ad service");
     if (!ads || !configured_) return false;
-    if (!ads->isInterstitialReady(adUnitId_.reveal())) {
+    if (!ads->isInterstitialReady(adUnitId_)) {
         report("video_ads_available", "not_available", "false");
         return false;
     }
     if (restartCooldown) m_LastTimeUsed = time().time();
     engine::log::info("[InterstitialManager] ShowInterstitialAd: Showing...");
-    ads->showInterstitial(adUnitId_.reveal(), textOf(interstitial.find("placement")));
+    ads->showInterstitial(adUnitId_, textOf(interstitial.find("placement")));
     report("video_ads_available", "success", "true");
     report("video_ads_started", "start", "true");
     shown = true;

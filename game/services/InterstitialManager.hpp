@@ -3,13 +3,13 @@
 // cooldown (which every rewarded-video request restarts), and only when one is loaded.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/OrderedDict.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/TypeBuilder.hpp"
-#include "engine/services/Secret.hpp"
 #include "engine/services/Subscription.hpp"
 #include "game/state/LevelLoader.hpp"
 
@@ -67,7 +67,7 @@ private:
     void requestFromScene() { ShowInterstitialAd(); }
     void announceFromScene() { ShowInterstitialAd2(); }
 
-    engine::Secret adUnitId_;  // from the services' settings
+    std::string adUnitId_;  // from the services' settings
     bool configured_ = false;
     engine::RoutineHandle countdown_;
     std::vector<engine::Subscription> subscriptions_;

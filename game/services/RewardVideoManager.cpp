@@ -20,7 +20,7 @@ void RewardVideoManager::awake() {
     Instance = this;
     engine().scenes().keepOnLoad(object());
     if (auto* config = findService<engine::ServiceConfig>(*this, "service configuration")) {
-        adUnitId_ = config->rewardedAdUnitId.reveal();
+        adUnitId_ = config->rewardedAdUnitId;
         configured_ = true;
     }
 }

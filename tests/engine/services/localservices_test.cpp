@@ -17,13 +17,13 @@ namespace engine {
 namespace {
 
 // Drives the local services the way the game's managers do, careless code included, and checks that no
-// configured secret reaches a log line, the trace or the analytics file.
-TEST(LocalServices, NoSecretReachesTheLogTheTraceOrTheAnalyticsFile) {
+// configured key reaches a log line, the trace or the analytics file, while the ad-unit ids, which are no
+// secret, reach the revenue events that attribute by them.
+TEST(LocalServices, NoKeyReachesTheLogTheTraceOrTheAnalyticsFile) {
     ServiceConfig config = ServiceConfig::load(std::string(PRECINCT_CONTENT_DIR) + "/config/services.json");
     config.localAdNetwork.fillRate = 1.0;
     config.localAdNetwork.displayFailureRate = 0.0;
-    const std::vector<Secret> secrets = {config.sdkKey, config.bannerAdUnitId, config.interstitialAdUnitId,
-                                         config.rewardedAdUnitId, config.eventAnalyticsKey, config.revenueAnalyticsKey};
+    const std::vector<Secret> secrets = {config.sdkKey, config.eventAnalyticsKey, config.revenueAnalyticsKey};
 
     LogCapture logs;
     std::ostringstream trace;
@@ -44,8 +44,8 @@ TEST(LocalServices, NoSecretReachesTheLogTheTraceOrTheAnalyticsFile) {
     subs.push_back(ads.onRewardedRevenuePaid(purchase));
     subs.push_back(ads.onInterstitialRevenuePaid(purchase));
     subs.push_back(ads.onBannerRevenuePaid(purchase));
-    subs.push_back(ads.onRewardedRewardReceived([&](const std::string& unit, const AdReward&, const AdInfo&) {
-        services.analytics.reportEvent("video_ads_watch", OrderedDict{{"placement", "Reward-Spin"}, {"unit", unit}});
+    subs.push_back(ads.onRewardedRewardReceived([&](const std::string&, const AdReward&, const AdInfo&) {
+        services.analytics.reportEvent("video_ads_watch", OrderedDict{{"placement", "Reward-Spin"}, {"key", config.sdkKey.reveal()}});
     }));
 
     auto frames = [&](double seconds) {
@@ -58,18 +58,18 @@ TEST(LocalServices, NoSecretReachesTheLogTheTraceOrTheAnalyticsFile) {
     ads.setHasUserConsent(true);
     ads.initialize();
     frames(1.0);
-    ads.loadRewarded(config.rewardedAdUnitId.reveal());
-    ads.loadInterstitial(config.interstitialAdUnitId.reveal());
-    ads.createBanner(config.bannerAdUnitId.reveal(), config.bannerPosition);
-    ads.setBannerExtraParameter(config.bannerAdUnitId.reveal(), "ad_refresh_seconds",
+    ads.loadRewarded(config.rewardedAdUnitId);
+    ads.loadInterstitial(config.interstitialAdUnitId);
+    ads.createBanner(config.bannerAdUnitId, config.bannerPosition);
+    ads.setBannerExtraParameter(config.bannerAdUnitId, "ad_refresh_seconds",
                                 std::to_string(config.bannerRefreshSeconds));
-    ads.showBanner(config.bannerAdUnitId.reveal());
+    ads.showBanner(config.bannerAdUnitId);
     ads.showBanner(config.sdkKey.reveal());  // a mix-up: warned about
     frames(config.localAdNetwork.loadLatency + 0.2);
-    ads.showRewarded(config.rewardedAdUnitId.reveal(), "Reward-Spin");
+    ads.showRewarded(config.rewardedAdUnitId, "Reward-Spin");
     frames(config.localAdNetwork.rewardedSeconds + 0.5);
-    ads.showInterstitial(config.interstitialAdUnitId.reveal(), "imprisoning");
-    ads.showRewarded(config.rewardedAdUnitId.reveal());  // not loaded again yet: display failed
+    ads.showInterstitial(config.interstitialAdUnitId, "imprisoning");
+    ads.showRewarded(config.rewardedAdUnitId);  // not loaded again yet: display failed
     frames(config.localAdNetwork.interstitialSeconds + 0.5);
     services.web.open("https://precinct.example/?key=" + config.sdkKey.reveal());
     LifetimeToken owner;
@@ -102,7 +102,7 @@ TEST(LocalServices, NoSecretReachesTheLogTheTraceOrTheAnalyticsFile) {
     for (const char* event : {"load_request", "show", "displayed", "reward", "hidden", "revenue", "display_failed"}) {
         EXPECT_TRUE(adEvents.count(event)) << event;
     }
-    EXPECT_NE(file.str().find(R"("adUnitIdentifier":"<secret ads.rewarded_ad_unit_id>")"), std::string::npos);
+    EXPECT_NE(file.str().find(R"("adUnitIdentifier":")" + config.rewardedAdUnitId + '"'), std::string::npos);
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ Json shippedJson() {
 }
 
 std::vector<std::string> secretValues(const ServiceConfig& c) {
-    return {c.sdkKey.reveal(), c.bannerAdUnitId.reveal(), c.interstitialAdUnitId.reveal(), c.rewardedAdUnitId.reveal(),
-            c.eventAnalyticsKey.reveal(), c.revenueAnalyticsKey.reveal()};
+    return {c.sdkKey.reveal(), c.eventAnalyticsKey.reveal(), c.revenueAnalyticsKey.reveal()};
 }
 
 bool allOf(const std::string& s, const char* alphabet) { return s.find_first_not_of(alphabet) == std::string::npos; }
@@ -36,14 +35,14 @@ TEST(ServiceConfig, TheShippedSettingsLoadInTheirFormats) {
     const char* keyChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
     EXPECT_EQ(config.sdkKey.reveal().size(), 86u);
     EXPECT_TRUE(allOf(config.sdkKey.reveal(), keyChars));
-    for (const Secret* unit : {&config.bannerAdUnitId, &config.interstitialAdUnitId, &config.rewardedAdUnitId}) {
-        EXPECT_EQ(unit->reveal().size(), 16u) << *unit;
-        EXPECT_TRUE(allOf(unit->reveal(), "0123456789abcdef")) << *unit;
+    for (const std::string* unit : {&config.bannerAdUnitId, &config.interstitialAdUnitId, &config.rewardedAdUnitId}) {
+        EXPECT_EQ(unit->size(), 16u) << *unit;
+        EXPECT_TRUE(allOf(*unit, "0123456789abcdef")) << *unit;
     }
     EXPECT_EQ(config.bannerPosition, BannerPosition::BottomCenter);
     EXPECT_EQ(config.bannerRefreshSeconds, 22);
-    EXPECT_FALSE(config.eventAnalyticsKey.empty());
-    EXPECT_FALSE(config.revenueAnalyticsKey.empty());
+    EXPECT_GE(config.eventAnalyticsKey.reveal().size(), ServiceConfig::kMinAnalyticsKeyLength);
+    EXPECT_GE(config.revenueAnalyticsKey.reveal().size(), ServiceConfig::kMinAnalyticsKeyLength);
     EXPECT_TRUE(config.privacyPolicyUrl.starts_with("https://"));
     EXPECT_EQ(config.sdkKey.name(), "ads.sdk_key");
 }
@@ -84,7 +83,10 @@ TEST(ServiceConfig, EachBrokenSettingIsNamedWithTheFileAndNeverWithAValue) {
         {"zero refresh", [](Json& j) { j["ads"]["banner_refresh_seconds"] = 0; },
          "setting 'ads.banner_refresh_seconds' must be between 1 and 3600"},
         {"empty analytics key", [](Json& j) { j["analytics"]["revenue_analytics_key"] = ""; },
-         "setting 'analytics.revenue_analytics_key' must be a non-empty string of letters, digits, '-' or '_'"},
+         "setting 'analytics.revenue_analytics_key' must be at least 16 letters, digits, '-' or '_'"},
+        // "1" or "ad" would be redacted out of every line that holds those characters.
+        {"absurdly short analytics key", [](Json& j) { j["analytics"]["event_analytics_key"] = "ad"; },
+         "setting 'analytics.event_analytics_key' must be at least 16 letters, digits, '-' or '_'"},
         {"privacy page not on the web", [](Json& j) { j["privacy_policy_url"] = "file:///etc/passwd"; },
          "setting 'privacy_policy_url' must be an http:// or https:// address without spaces"},
         {"fill rate above one", [](Json& j) { j["local_ad_network"]["fill_rate"] = 1.5; },

@@ -143,8 +143,8 @@ protected:
         return out;
     }
 
-    std::string interstitialUnit() const { return config.interstitialAdUnitId.reveal(); }
-    std::string rewardedUnit() const { return config.rewardedAdUnitId.reveal(); }
+    std::string interstitialUnit() const { return config.interstitialAdUnitId; }
+    std::string rewardedUnit() const { return config.rewardedAdUnitId; }
 
     engine::LogCapture logs;  // first in, last out: sees every line, teardown included
     engine::Content content;

@@ -108,7 +108,7 @@ TEST_F(StartUpTest, TheBannerStaysAtTheBottomOnBlackAndRefreshesEvery22Seconds) 
     load(0);
     EXPECT_EQ(engine.time().targetFrameRate(), 60);
     frames(1);
-    const std::string unit = config.bannerAdUnitId.reveal();
+    const std::string unit = config.bannerAdUnitId;
     auto banner = ads->banner(unit);
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->position, engine::BannerPosition::BottomCenter);
@@ -137,8 +137,7 @@ TEST_F(StartUpTest, NoSecretEverReachesTheLog) {
     interstitials().ShowInterstitialAd2();
     run(3.0);
     ASSERT_FALSE(logs.records().empty());
-    for (const engine::Secret* s : {&config.sdkKey, &config.bannerAdUnitId, &config.interstitialAdUnitId,
-                                    &config.rewardedAdUnitId, &config.eventAnalyticsKey, &config.revenueAnalyticsKey})
+    for (const engine::Secret* s : {&config.sdkKey, &config.eventAnalyticsKey, &config.revenueAnalyticsKey})
         for (const auto& r : logs.records()) EXPECT_EQ(r.text.find(s->reveal()), std::string::npos) << s->name();
 }
 
