@@ -23,6 +23,11 @@
 
 namespace app {
 
+#ifndef PRECINCT_VERSION
+#define PRECINCT_VERSION "dev"
+#endif
+const char* const kVersion = PRECINCT_VERSION;
+
 namespace {
 
 engine::ServiceConfig loadConfig(const engine::Content& content) {
@@ -53,6 +58,7 @@ GameSetup::GameSetup(const SetupOptions& options) : content_(options.content), c
     serviceOptions.analyticsFile = options.dataDir / "analytics.jsonl";
     serviceOptions.trace = options.trace;
     serviceOptions.systemBrowser = options.systemBrowser;
+    serviceOptions.appVersion = kVersion;
     services_ = &e.own(std::make_unique<engine::LocalServices>(config_, e.mainThread(), serviceOptions));
     services_->setClock([&e] { return std::round(e.time().time() * 1000.0) / 1000.0; });  // trace times in ms
     // The network runs on the frames' real seconds (fixed in headless runs, so still deterministic) and

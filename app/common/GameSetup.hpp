@@ -19,6 +19,9 @@
 
 namespace app {
 
+// The game's version, as the analytics file records it.
+extern const char* const kVersion;
+
 // Anything that stops the game from starting: a bad save, a broken settings file, a missing scene.
 class SetupError : public std::runtime_error {
 public:
@@ -27,7 +30,7 @@ public:
 
 struct SetupOptions {
     engine::Content content;
-    std::filesystem::path dataDir;    // the save and the analytics log live here
+    std::filesystem::path dataDir;    // the save and the analytics file (analytics.jsonl) live here
     std::uint64_t seed = 1;
     bool moveBadSave = false;         // keep a damaged save under a new name instead of refusing to start
     std::ostream* trace = nullptr;    // headless runs: analytics and ad lines go here as JSON

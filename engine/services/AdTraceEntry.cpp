@@ -8,7 +8,6 @@ nlohmann::ordered_json AdTraceEntry::toJson() const {
     nlohmann::ordered_json line;
     line["type"] = "ad";
     line["event"] = event;
-    line["time"] = time;
     if (format) line["format"] = toString(*format);
     if (!placement.empty()) line["placement"] = placement;
     if (!detail.empty()) line["detail"] = detail;

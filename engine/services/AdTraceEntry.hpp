@@ -17,15 +17,14 @@ struct AdTraceEntry {
     // "banner_destroy".
     std::string event;
     std::optional<AdFormat> format;  // none for "initialized"
-    double time = 0.0;  // seconds of the service's clock (the sum of advance())
     std::string placement;
     std::string detail;  // "ignored" for a redundant load request, "watched"/"closed_early" on hidden, a position
     std::optional<AdErrorCode> error;
     std::optional<double> revenue;
     std::string network;
 
-    // {"type":"ad","event":...,"time":...} plus the fields that are set. The format tells which unit
-    // it was, so the ad-unit id is left out.
+    // {"type":"ad","event":...} plus the fields that are set; the trace's writer adds the game clock as
+    // on every other line. The format tells which unit it was, so the ad-unit id is left out.
     nlohmann::ordered_json toJson() const;
 };
 

@@ -305,7 +305,6 @@ void LocalAdService::trace(const char* event, std::optional<AdFormat> format, co
     AdTraceEntry entry;
     entry.event = event;
     entry.format = format;
-    entry.time = time_;
     entry.placement = placement;
     entry.detail = detail;
     entry.error = error;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "engine/core/MainThreadQueue.hpp"
 #include "engine/services/JsonLinesEventAnalytics.hpp"
@@ -22,6 +23,8 @@ public:
         std::optional<std::filesystem::path> analyticsFile;  // both analytics services append here
         std::ostream* trace = nullptr;  // the headless runner's trace: analytics and ad trace lines
         bool systemBrowser = false;     // the desktop opens the page; headless only logs it
+        std::string appVersion;         // written on every line of the analytics file
+        std::string runId;              // likewise; empty: a fresh one
     };
 
     // config and queue must outlive this object.
@@ -31,11 +34,13 @@ public:
 
     Services services() { return Services{ads_, analytics_, revenue_, *web_, config_}; }
     LocalAdService& ads() { return ads_; }
+    const std::string& runId() const { return runId_; }
     // Analytics and trace lines get "time" from clock (the engine's game time).
     void setClock(const std::function<double()>& clock);
 
 private:
     const ServiceConfig& config_;
+    std::string runId_;
     JsonLinesWriter analyticsWriter_;
     JsonLinesWriter adTraceWriter_;  // trace stream only: ad lines do not belong in the analytics file
     LocalAdService ads_;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -75,8 +76,50 @@ TEST(JsonLinesAnalytics, TheDataFileIsAppendedToAndAnUnwritablePathIsReported) {
     EXPECT_EQ(lines(trace.str()).size(), 1u) << "the trace still gets its lines";
 }
 
+// A pipeline gathers the files of many runs: each line says when it was written, by which run of which
+// version, and where it stands in that run; each run opens with a line of its own.
+TEST(JsonLinesAnalytics, TheFilesLinesCarryWallClockRunVersionAndSequence) {
+    test::TempDir dir;
+    const auto file = dir / "analytics.jsonl";
+    std::ostringstream trace;
+    // 2026-12-03T10:15:30.000Z, then a quarter second per line.
+    auto wall = std::chrono::system_clock::time_point(std::chrono::seconds(1796292930));
+    for (const char* run : {"run-a", "run-b"}) {
+        JsonLinesWriter writer(&trace, file, Redactor());
+        writer.setClock([] { return 4.5; });
+        writer.stampFileLines({run, "0.1", [&] { return wall += std::chrono::milliseconds(250); }});
+        JsonLinesEventAnalytics(writer).reportEvent("level_start", OrderedDict{{"level_name", "Stage_1"}});
+        MainThreadQueue queue;
+        JsonLinesRevenueAnalytics(writer, queue).logEvent("purchase", purchase("6ac00d41f99a811b", 0.01));
+    }
+    std::ifstream in(file);
+    std::stringstream content;
+    content << in.rdbuf();
+    const auto written = lines(content.str());
+    ASSERT_EQ(written.size(), 6u);
+    EXPECT_EQ(written[0],
+              R"({"type":"run_start","time":4.5,"wall_time":"2026-12-03T10:15:30.250Z","run":"run-a","app_version":"0.1","seq":1})");
+    EXPECT_EQ(written[1],
+              R"({"type":"analytics_event","time":4.5,"wall_time":"2026-12-03T10:15:30.500Z","run":"run-a","app_version":"0.1","seq":2,"name":"level_start","params":{"level_name":"Stage_1"}})");
+    const auto second = nlohmann::json::parse(written[5]);
+    EXPECT_EQ(second["run"], "run-b");
+    EXPECT_EQ(second["seq"], 3) << "each run counts from 1";
+    EXPECT_EQ(second["params"]["adUnitIdentifier"], "6ac00d41f99a811b");
+    for (const auto& line : lines(trace.str())) {
+        EXPECT_FALSE(nlohmann::json::parse(line).contains("wall_time")) << "the trace stays the same from run to run";
+    }
+    EXPECT_EQ(lines(trace.str()).size(), 4u) << "run_start is for the file";
+}
+
+TEST(JsonLinesAnalytics, EachRunGetsAnIdOfItsOwn) {
+    const std::string a = newRunId(), b = newRunId();
+    EXPECT_EQ(a.size(), 16u);
+    EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos) << a;
+    EXPECT_NE(a, b);
+}
+
 TEST(JsonLinesAnalytics, ConfiguredSecretsAreRedactedWhereverGameCodePutsThem) {
-    const Secret unit("ads.rewarded_ad_unit_id", "0123456789abcdef");
+    const Secret unit("ads.sdk_key", "0123456789abcdef");  // careless code passes the key for a unit
     const Secret key("analytics.event_analytics_key", "k3y");
     std::ostringstream trace;
     MainThreadQueue queue;
@@ -87,7 +130,7 @@ TEST(JsonLinesAnalytics, ConfiguredSecretsAreRedactedWhereverGameCodePutsThem) {
     const std::string out = trace.str();
     EXPECT_EQ(out.find("0123456789abcdef"), std::string::npos) << out;
     EXPECT_EQ(out.find("k3y"), std::string::npos) << out;
-    EXPECT_NE(out.find(R"("adUnitIdentifier":"<secret ads.rewarded_ad_unit_id>")"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"("adUnitIdentifier":"<secret ads.sdk_key>")"), std::string::npos) << out;
     for (const auto& line : lines(out)) EXPECT_TRUE(nlohmann::json::parse(line).is_object()) << line;
 }
 

@@ -374,7 +374,7 @@ TEST_F(LocalAdServiceTest, TheTraceShowsEveryRequestShowRewardAndRevenueWithoutA
     EXPECT_EQ(trace[4].network, "local");
     EXPECT_EQ(trace[6].detail, "watched");
     EXPECT_EQ(trace[6].toJson().dump(),
-              R"({"type":"ad","event":"hidden","time":11.5,"format":"rewarded","placement":"SwatReward","detail":"watched"})");
+              R"({"type":"ad","event":"hidden","format":"rewarded","placement":"SwatReward","detail":"watched"})");
     for (const auto& e : trace) EXPECT_EQ(e.toJson().dump().find(kRewarded), std::string::npos);
 }
 

@@ -29,7 +29,7 @@ TEST(LocalServices, NoKeyReachesTheLogTheTraceOrTheAnalyticsFile) {
     std::ostringstream trace;
     test::TempDir dir;
     MainThreadQueue queue;
-    LocalServices local(config, queue, {dir / "analytics.jsonl", &trace, false});
+    LocalServices local(config, queue, {dir / "analytics.jsonl", &trace, false, "0.1", "run-1"});
     Services services = local.services();
     AdService& ads = services.ads;
 
