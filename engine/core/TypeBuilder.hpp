@@ -50,7 +50,7 @@ template <> struct FieldTraits<float> {
     static float from(const nlohmann::json& v, RefResolver&) { return numberFrom(v, "a number"); }
     static nlohmann::json to(float v) { return v; }
 };
-// Game-clock times (a prompt's next showing) are doubles, like the clock itself.
+// Game-clock instants (m_LastTimeUsed) are doubles: a float loses milliseconds within hours of play.
 template <> struct FieldTraits<double> {
     static constexpr FieldKind kind = FieldKind::Float;
     static double from(const nlohmann::json& v, RefResolver&) {

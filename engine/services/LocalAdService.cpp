@@ -20,7 +20,24 @@ void LocalAdService::initialize() {
     }
     if (initializing_ || sdkReady_) return;
     initializing_ = true;
-    initLeft_ = settings_.initLatency;
+    initLeft_ = std::max(settings_.initLatency, forced_.slowStartSeconds);
+}
+
+void LocalAdService::setForced(const Forced& forced) {
+    if (initializing_) initLeft_ = std::max(initLeft_, forced.slowStartSeconds);
+    forced_ = forced;
+    std::string names;
+    auto add = [&names](bool on, const char* name) {
+        if (!on) return;
+        if (!names.empty()) names += ",";
+        names += name;
+    };
+    add(forced_.noFill, "no_fill");
+    add(forced_.displayFailure, "display_failure");
+    add(forced_.closeEarly, "close_early");
+    add(forced_.rewardAfterHidden, "reward_after_hidden");
+    add(forced_.slowStartSeconds > 0.0, "slow_start");
+    trace("forced", std::nullopt, {}, names.empty() ? "none" : names.c_str());
 }
 
 std::string LocalAdService::countryCode() const { return sdkReady_ ? settings_.countryCode : std::string(); }
@@ -44,7 +61,7 @@ void LocalAdService::advance(double seconds) {
         unit.loadLeft -= seconds;
         if (unit.loadLeft > 0.0) continue;
         FullScreenEvents& events = fullScreenEvents(unit.format);
-        if (sdkReady_ && unit.fills) {
+        if (sdkReady_ && unit.fills && !forced_.noFill) {
             unit.state = UnitState::Ready;
             events.loaded.emit(unit.adUnitId, info(unit.adUnitId, {}));
             trace("loaded", unit.format);
@@ -60,9 +77,11 @@ void LocalAdService::advance(double seconds) {
     if (showing_) {
         shownFor_ += seconds;
         showing_->secondsLeft = std::max(0.0, showing_->duration - shownFor_);
-        const bool closesEarly = settings_.viewer == ViewerPolicy::CloseEarly &&
-                                 settings_.closeAfterSeconds < showing_->duration &&
-                                 shownFor_ >= settings_.closeAfterSeconds;
+        // Forced, the viewer leaves even a short ad before its end: halfway at the latest.
+        const double closeAfter = forced_.closeEarly ? std::min(settings_.closeAfterSeconds, showing_->duration * 0.5)
+                                                     : settings_.closeAfterSeconds;
+        const bool closesEarly = (settings_.viewer == ViewerPolicy::CloseEarly || forced_.closeEarly) &&
+                                 closeAfter < showing_->duration && shownFor_ >= closeAfter;
         if (closesEarly) {
             finishShowing(false);
         } else if (showing_->secondsLeft <= 0.0) {
@@ -135,7 +154,8 @@ void LocalAdService::doShow(AdFormat format, const std::string& adUnitId, const 
 
     // Showing uses the loaded ad up, so a load requested while it runs fetches the next one.
     unit->state = UnitState::Idle;
-    if (draw() < settings_.displayFailureRate) return fail(AdErrorCode::DisplayFailed, "the ad could not be shown");
+    const bool failsByChance = draw() < settings_.displayFailureRate;  // drawn either way: forcing keeps the sequence
+    if (failsByChance || forced_.displayFailure) return fail(AdErrorCode::DisplayFailed, "the ad could not be shown");
 
     const double duration = format == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
     showing_ = ShowingAd{format, adUnitId, placement, duration, duration};
@@ -155,12 +175,15 @@ void LocalAdService::finishShowing(bool watched) {
     if (fullScreen_) fullScreen_(false);
     FullScreenEvents& events = fullScreenEvents(ad.format);
     const AdInfo details = info(ad.adUnitId, ad.placement, revenueOf(ad.format));
-    if (watched && ad.rewarded()) {
+    auto reward = [&] {
         rewardedEvents_.rewardReceived.emit(ad.adUnitId, AdReward{settings_.rewardLabel, settings_.rewardAmount}, details);
         trace("reward", ad.format, ad.placement);
-    }
+    };
+    const bool rewards = watched && ad.rewarded();
+    if (rewards && !forced_.rewardAfterHidden) reward();
     events.hidden.emit(ad.adUnitId, details);
     trace("hidden", ad.format, ad.placement, watched ? "watched" : "closed_early");
+    if (rewards && forced_.rewardAfterHidden) reward();
 }
 
 void LocalAdService::createBanner(const std::string& adUnitId, BannerPosition position) {
@@ -232,7 +255,7 @@ void LocalAdService::advanceBanner(Banner& banner, double seconds) {
     banner.loading = false;
     banner.refreshLeft = banner.refreshSeconds;
     const std::string& adUnitId = banner.state.adUnitId;
-    if (sdkReady_ && banner.fills) {
+    if (sdkReady_ && banner.fills && !forced_.noFill) {
         banner.state.loaded = true;
         banner.impressionPaid = false;
         bannerEvents_.loaded.emit(adUnitId, info(adUnitId, {}, settings_.bannerRevenue));

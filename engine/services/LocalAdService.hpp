@@ -35,6 +35,15 @@ public:
         bool shown = false;
         bool loaded = false;  // has an ad to draw
     };
+    // Outcomes a developer forces at run time, over the settings, until switched off again.
+    struct Forced {
+        bool noFill = false;             // every load (banners too) fails with no fill; a loaded ad stays
+        bool displayFailure = false;     // every show of a loaded ad fails to display
+        bool closeEarly = false;         // the viewer closes every full-screen ad before its end
+        bool rewardAfterHidden = false;  // a watched video's reward comes after its hidden event
+        double slowStartSeconds = 0.0;   // start-up takes at least this long after initialize()
+        bool operator==(const Forced&) const = default;
+    };
     using TraceObserver = std::function<void(const AdTraceEntry&)>;
     // Told true when a full-screen ad goes on screen and false when it leaves, synchronously.
     using FullScreenObserver = std::function<void(bool showing)>;
@@ -64,6 +73,10 @@ public:
     void setFullScreenObserver(FullScreenObserver observer) { fullScreen_ = std::move(observer); }
     // The desktop may switch the simulated viewer off (WatchToEnd) to let the player decide.
     void setViewerPolicy(ViewerPolicy policy) { settings_.viewer = policy; }
+    // Takes effect at once: on loads still under way, on the next show, and on a start-up under way
+    // (which then lasts at least slowStartSeconds from now).
+    void setForced(const Forced& forced);
+    const Forced& forced() const { return forced_; }
     const LocalAdSettings& settings() const { return settings_; }
     double time() const { return time_; }
 
@@ -126,6 +139,7 @@ private:
                std::optional<AdErrorCode> error = {}, std::optional<double> revenue = {}) const;
 
     LocalAdSettings settings_;
+    Forced forced_;
     std::mt19937_64 random_;
     double time_ = 0.0;
     Secret sdkKey_;

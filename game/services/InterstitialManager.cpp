@@ -70,9 +70,14 @@ void InterstitialManager::InitializeInterstitialAds() {
     subscriptions_.push_back(ads->onInterstitialDisplayed(
         [this](const std::string&, const engine::AdInfo&) { report("video_ads_watch", "watched", "true"); }));
     subscriptions_.push_back(ads->onInterstitialClicked([](const std::string&, const engine::AdInfo&) {}));
-    subscriptions_.push_back(ads->onInterstitialHidden([this](const std::string&, const engine::AdInfo&) { LoadInterstitial(); }));
-    subscriptions_.push_back(ads->onInterstitialDisplayFailed(
-        [this](const std::string&, const engine::AdError&, const engine::AdInfo&) { LoadInterstitial(); }));
+    subscriptions_.push_back(ads->onInterstitialHidden([this](const std::string&, const engine::AdInfo&) {
+        showing = false;
+        LoadInterstitial();
+    }));
+    subscriptions_.push_back(ads->onInterstitialDisplayFailed([this](const std::string&, const engine::AdError&, const engine::AdInfo&) {
+        showing = false;
+        LoadInterstitial();
+    }));
     LoadInterstitial();
 }
 
@@ -133,6 +138,7 @@ bool InterstitialManager::showIfReady(bool restartCooldown) {
     if (restartCooldown) m_LastTimeUsed = time().time();
     engine::log::info("[InterstitialManager] ShowInterstitialAd: Showing...");
     ads->showInterstitial(adUnitId_, textOf(interstitial.find("placement")));
+    showing = true;
     report("video_ads_available", "success", "true");
     report("video_ads_started", "start", "true");
     shown = true;
@@ -142,6 +148,8 @@ bool InterstitialManager::showIfReady(bool restartCooldown) {
 
 void InterstitialManager::shownoff() { shown = false; }
 
+void InterstitialManager::skipCooldown() { m_LastTimeUsed = time().time() - m_CoolDownTime; }
+
 void InterstitialManager::report(const char* event, const char* result, const char* connection) {
     interstitial.set("connection", connection);
     interstitial.set("result", result);
@@ -150,6 +158,10 @@ void InterstitialManager::report(const char* event, const char* result, const ch
 
 void InterstitialManager::describe(engine::TypeBuilder<InterstitialManager>& t) {
     t.field("m_CoolDownTime", &InterstitialManager::m_CoolDownTime)
+        .state("m_LastTimeUsed", &InterstitialManager::m_LastTimeUsed)
+        .state("retryAttempt", &InterstitialManager::retryAttempt)
+        .state("shown", &InterstitialManager::shown)
+        .state("showing", &InterstitialManager::showing)
         .field("adAnnounce", &InterstitialManager::adAnnounce)
         .field("mcanim", &InterstitialManager::mcanim)
         .state("retryAttempt", &InterstitialManager::retryAttempt)
@@ -159,7 +171,8 @@ void InterstitialManager::describe(engine::TypeBuilder<InterstitialManager>& t) 
         .op("ShowInterstitialAd2", &InterstitialManager::announceFromScene)
         .op("LoadInterstitial", &InterstitialManager::LoadInterstitial)
         .op("InitializeInterstitialAds", &InterstitialManager::InitializeInterstitialAds)
-        .op("shownoff", &InterstitialManager::shownoff);
+        .op("shownoff", &InterstitialManager::shownoff)
+        .op("skipCooldown", &InterstitialManager::skipCooldown);
 }
 
 }  // namespace game

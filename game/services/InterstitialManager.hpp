@@ -36,6 +36,7 @@ public:
     engine::OrderedDict interstitial{{"ad_type", "interstitial"}, {"placement", "ad_on_play"}, {"result", "success"}, {"connection", "true"}};
     double m_LastTimeUsed = 0.0;  // game seconds of the last interstitial, announcement or video request
     bool shown = false;           // true for a second after an interstitial was shown
+    bool showing = false;         // our interstitial is on screen
 
     // The gated show: makes the first-ad announcement once "stage" is above 1, then refuses while "mc"
     // is 0, during the cooldown (with a warning) and when no ad is ready (reported as not available).
@@ -46,6 +47,8 @@ public:
     bool ShowInterstitialAd2();
     // Shows an ad if one is ready, without the cooldown and without restarting it.
     bool ShowInterstitialAd1();
+    // Developer tool: the cooldown is over now, so the next request may show an ad.
+    void skipCooldown();
     // Subscribes to the interstitial events, then loads.
     void InitializeInterstitialAds();
     // Asks the service for an ad of the configured unit; also the delayed call "LoadInterstitial".

@@ -48,6 +48,12 @@ void intializeadsdk::choose(int answer) {
     showStatus();
 }
 
+void intializeadsdk::forget() {
+    if (auto* ads = findService<engine::AdService>(*this, "ad service")) ads->setHasUserConsent(false);
+    consent = kNotAsked;
+    showconsent();
+}
+
 void intializeadsdk::showconsent() {
     showStatus();
     if (ggdr) ggdr->setActive(true);

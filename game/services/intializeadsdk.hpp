@@ -39,6 +39,8 @@ public:
     void showconsent();
     // The privacy button: opens the configured privacy-policy page, and nothing else.
     void terms();
+    // Developer tool: the player has never answered (the service is told no consent); asks again now.
+    void forget();
 
     // Hands over the SDK key, the saved choice and the age flag, shows the panel while nothing was
     // chosen, then starts the service; once it is up, tells it again that the player is not

@@ -406,3 +406,51 @@ TEST_F(LocalAdServiceTest, DestroyingTheServiceDropsItsQueuedEvents) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// What a developer forces at run time overrides the settings (which fill every load and show every ad
+// here) until switched off.
+TEST_F(LocalAdServiceTest, ForcedOutcomesOverrideTheSettingsUntilSwitchedOff) {
+    struct Case {
+        const char* name;
+        LocalAdService::Forced forced;
+        Events events;  // of a load, then a show of what loaded, watched to its end (10 s)
+    };
+    using F = LocalAdService::Forced;
+    const std::vector<Case> cases = {
+        {"no fill", F{.noFill = true}, {"rewarded.load_failed", "rewarded.display_failed"}},
+        {"display failure", F{.displayFailure = true}, {"rewarded.loaded", "rewarded.display_failed"}},
+        {"close early", F{.closeEarly = true},
+         {"rewarded.loaded", "rewarded.displayed", "rewarded.revenue", "rewarded.hidden"}},
+        {"reward after hidden", F{.rewardAfterHidden = true},
+         {"rewarded.loaded", "rewarded.displayed", "rewarded.revenue", "rewarded.hidden", "rewarded.reward"}},
+        {"nothing forced", F{}, {"rewarded.loaded", "rewarded.displayed", "rewarded.revenue", "rewarded.reward", "rewarded.hidden"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        ads->setForced(c.forced);
+        load(AdFormat::Rewarded);
+        show(AdFormat::Rewarded, "gunReward");
+        for (int i = 0; i < 105; ++i) step(0.1);
+        EXPECT_EQ(log->events, c.events);
+        EXPECT_FALSE(ads->showingAd());
+    }
+}
+
+TEST_F(LocalAdServiceTest, AForcedSlowStartHoldsTheInitialisedEventBackEvenWhenSetDuringTheStart) {
+    make();
+    ads->setSdkKey(Secret("ads.sdk_key", "test-key"));
+    call([&] { ads->initialize(); });
+    step(0.2);
+    ads->setForced({.slowStartSeconds = 20.0});
+    step(19.7);
+    EXPECT_FALSE(ads->isInitialized()) << "20 s from when it was forced";
+    step(0.4);
+    EXPECT_EQ(log->events, Events{"initialized"});
+}
+
+}  // namespace
+}  // namespace engine
