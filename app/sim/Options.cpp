@@ -1,5 +1,7 @@
 #include "app/sim/Options.hpp"
 
+#include "app/sim/AdScript.hpp"
+
 
 namespace sim {
 
@@ -21,12 +23,14 @@ const char* usage() {
            "  --until-rank N         end the run as soon as the saved rank reaches N\n"
            "  --replay FILE          play a recorded desktop session (seed, scene, frames, touches) exactly;\n"
            "                         the save starts as the session's did, in a temporary data folder\n"
+           "  --ads TOOL[,TOOL...]   ad tools from the start: no_fill, display_failure, close_early,\n"
+           "                         reward_after_hidden, slow_start, normal, skip_cooldown, reset_mc, reset_gdrp\n"
            "  --move-bad-save        keep a damaged save under a new name and start afresh\n"
            "  --quiet                leave log lines out of the trace\n"
            "Script lines: {\"touch\":\"down|move|up\",\"finger\":0,\"x\":270,\"y\":480,\"at\":1.0}\n"
            "  {\"tap\":\"/Canvas/Button\"} {\"call\":\"/Officer#policemain.rankoff\"}\n"
            "  {\"print\":\"/Officer#policemain.detainee\"} {\"walk_to\":\"/City/Prison1\",\"radius\":2}\n"
-           "  {\"wait\":2.5} {\"pref\":\"money\",\"value\":500}\n"
+           "  {\"wait\":2.5} {\"pref\":\"money\",\"value\":500} {\"ads\":\"no_fill\"} {\"ads\":\"no_fill\",\"on\":false}\n"
            "Output: JSON lines on stdout; exit 0 on success, 1 when the run logged an error, 2 on bad input.\n";
 }
 
@@ -65,7 +69,9 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.untilRank = app::parseWhole<int>(a, value());
             if (*o.untilRank < 1) throw UsageError("--until-rank: must be at least 1");
         } else if (a == "--replay") o.replay = value();
-        else if (a == "--move-bad-save") o.moveBadSave = true;
+        else if (a == "--ads") {
+            for (std::string& name : parseAdOption(value())) o.ads.push_back(std::move(name));
+        } else if (a == "--move-bad-save") o.moveBadSave = true;
         else if (a == "--quiet") o.quiet = true;
         else throw UsageError("unknown option '" + a + "' (see --help)");
     }

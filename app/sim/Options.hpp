@@ -28,6 +28,7 @@ struct Options {
     std::optional<std::filesystem::path> botChart;  // default: bot-chart.svg in the data folder
     std::optional<int> untilRank;         // end the run once the saved rank reaches this
     std::optional<std::filesystem::path> replay;    // play a recorded desktop session
+    std::vector<std::string> ads;         // ad tools applied when the scene has loaded ("no_fill", ...)
     bool moveBadSave = false;
     bool quiet = false;                   // no log lines in the trace
     bool help = false;

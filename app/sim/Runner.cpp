@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/sim/AdScript.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
@@ -109,6 +110,9 @@ void Runner::perform(const Action& a) {
         case Action::Kind::WalkTo:
             startWalk(a);
             break;
+        case Action::Kind::Ads:
+            write(runAdTool(e, a.target, a.on));
+            break;
     }
 }
 
@@ -177,6 +181,7 @@ int Runner::run() {
     const long frames = options_.frames ? *options_.frames
                                         : static_cast<long>(std::llround(options_.seconds.value_or(10.0) * options_.fps));
     started_ = e.time().time();
+    for (const std::string& tool : options_.ads) write(runAdTool(e, tool, true));
     double nextPrint = options_.printEvery ? *options_.printEvery : -1.0;
     long f = 0;
     for (; f < frames; ++f) {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/sim/AdScript.hpp"
+
 namespace sim {
 
 namespace {
@@ -131,8 +133,10 @@ Script parseScript(const std::string& content, const std::string& source) {
             if (j.contains("radius")) a.radius = static_cast<float>(number(j, "radius", source, line));
             if (j.contains("timeout")) a.timeout = static_cast<float>(number(j, "timeout", source, line));
             if (a.radius <= 0 || a.timeout <= 0) fail(source, line, "\"radius\" and \"timeout\" must be positive");
+        } else if (j.contains("ads")) {
+            parseAdAction(j, a, source, line);
         } else {
-            fail(source, line, "no action: expected one of touch, tap, call, print, walk_to, wait, pref");
+            fail(source, line, "no action: expected one of touch, tap, call, print, walk_to, ads, wait, pref");
         }
         script.actions.push_back(a);
         clock = a.at;

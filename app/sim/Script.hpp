@@ -18,7 +18,7 @@ public:
 };
 
 struct Action {
-    enum class Kind { TouchDown, TouchMove, TouchUp, Tap, Call, Print, WalkTo };
+    enum class Kind { TouchDown, TouchMove, TouchUp, Tap, Call, Print, WalkTo, Ads };
     Kind kind = Kind::Call;
     // When: `at` seconds after the run started when the line gives "at" (absolute), else `after`
     // seconds after the line before it was done (the waits between them). `at` is also the line's
@@ -35,6 +35,7 @@ struct Action {
     engine::Vec3 point;
     float radius = 1.5f;
     float timeout = 30.0f;
+    bool on = true;  // ads: a forced outcome switched on or off (target: the tool's name)
 };
 
 struct PrefSetting {
@@ -56,6 +57,7 @@ struct Script {
 //   {"tap": "/Canvas/Button"}   {"call": "/Officer#policemain.rankoff"}
 //   {"print": "/Officer#policemain.detainee"}
 //   {"walk_to": "/City/Prison1" | [x, y, z], "radius": R, "timeout": S}
+//   {"ads": "no_fill" | "close_early" | "skip_cooldown" | ..., "on": false}   (see AdScript.hpp)
 // walk_to plays as a player's thumb: a finger (8) goes down in the lower half of the screen and is dragged
 // towards where the object tagged "police" should go, as the main camera shows it, until he stands
 // within R units (on the ground) of the object or point, or S seconds are up; then the finger lifts and
