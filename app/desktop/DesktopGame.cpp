@@ -41,7 +41,8 @@ DesktopGame::DesktopGame(const DesktopOptions& options)
       game_(makeEngine(options_, traceFile_.get())),
       imgui_(window_),
       ui_(imgui_),
-      ads_(imgui_) {
+      ads_(imgui_),
+      adTools_(imgui_) {
     frameOverlay_.shown = options.frameOverlay;
     input_ = std::make_unique<InputBridge>(engine().get<engine::Input>());
     if (auto* screen = engine().find<engine::Screen>()) {
@@ -77,7 +78,8 @@ void DesktopGame::handleEvents() {
                 case SDLK_F11: window_.toggleFullscreen(); break;
                 case SDLK_F3: frameOverlay_.shown = !frameOverlay_.shown; break;
                 case SDLK_F1: tools_->toggleInspector(); break;
-                default: break;
+                case SDLK_F6: adTools_.shown = !adTools_.shown; break;
+                default: adTools_.handleKey(event.key.keysym.sym, engine()); break;
             }
         }
         bool blocked = paused_ || overlayBlocks_ || imgui_.wantsPointer();
@@ -140,6 +142,8 @@ void DesktopGame::draw() {
     AdOverlayState adState;
     if (auto* ads = e.find<engine::LocalAdService>()) adState = ads_.draw(*ads, io.DisplaySize.x, io.DisplaySize.y);
     for (const nlohmann::json& in : adState.inputs) tools_->input(in);
+    adState_ = adState;
+    adTools_.draw(e);
     if (paused_) {
         PauseChoice choice = drawPauseOverlay(io.DisplaySize.x, io.DisplaySize.y);
         if (choice.resume) paused_ = false;
@@ -177,6 +181,14 @@ nlohmann::json DesktopGame::drawStats() {
         {"glRenderer", window_.glRenderer()},
         {"tools", tools_->report()},
     };
+}
+
+void DesktopGame::frameOnce(float dt) {
+    handleEvents();
+    step(dt);
+    draw();
+    ++frames_;
+    window_.swap();
 }
 
 int DesktopGame::run() {

@@ -16,6 +16,7 @@
 #include "app/desktop/draw/SceneRenderer.hpp"
 #include "app/desktop/tools/DevTools.hpp"
 #include "app/desktop/ui/AdOverlay.hpp"
+#include "app/desktop/ui/AdToolsMenu.hpp"
 #include "app/desktop/ui/FrameOverlay.hpp"
 #include "app/desktop/ui/ImGuiLayer.hpp"
 #include "app/desktop/ui/UiDrawer.hpp"
@@ -36,11 +37,18 @@ public:
     // Runs until the window closes (or the screenshot is saved); returns the exit status.
     int run();
 
+    // One pass of the loop at a fixed step (events, frame, drawing), for tests that drive the window.
+    void frameOnce(float dt);
+    engine::Engine& engine() { return game_->engine(); }
+    app::GameSetup& game() { return *game_; }
+    Window& window() { return window_; }
+    // The ad overlay as last drawn.
+    const AdOverlayState& adOverlay() const { return adState_; }
+
 private:
     void handleEvents();
     void step(float dt);
     void draw();
-    engine::Engine& engine() { return game_->engine(); }
     CameraView currentView(engine::Camera* camera) const;
     WindowMetrics metrics() const;
     nlohmann::json drawStats();
@@ -59,6 +67,8 @@ private:
     CollectedScene collected_;
     UiDrawer ui_;
     AdOverlay ads_;
+    AdOverlayState adState_;
+    AdToolsMenu adTools_;
     FrameOverlay frameOverlay_;
     FrameTimes frameTimes_;
     std::unique_ptr<InputBridge> input_;

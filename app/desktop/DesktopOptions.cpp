@@ -26,7 +26,7 @@ const char* desktopUsage() {
            "  --trace FILE            write the run's trace, as precinct-sim prints it, to FILE\n"
            "  --quit-after SECONDS    close after that many game seconds (or as a --replay ends)\n"
            "  --help                  this text\n"
-           "Keys: Esc pauses, F11 fullscreen, F3 frame times, F1 the inspector. The mouse is your finger.\n"
+           "Keys: Esc pauses, F11 fullscreen, F3 frame times, F1 the inspector, F6 ad tools. The mouse is your finger.\n"
            "Without a display or OpenGL 3.3, run the headless runner precinct-sim instead.\n";
 }
 

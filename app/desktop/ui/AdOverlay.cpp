@@ -17,12 +17,27 @@ constexpr ImGuiWindowFlags kOverlayFlags = ImGuiWindowFlags_NoDecoration | ImGui
                                            ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                                            ImGuiWindowFlags_NoNav;
 
+// Player-facing, so in both languages like the rest of the HUD.
+constexpr const char* kRewardedTitle = "奖励视频 Rewarded video";
+constexpr const char* kAdTitle = "广告 Advertisement";
+constexpr const char* kRewardIn = "%d 秒后获得奖励，现在关闭没有奖励。\nReward in %d s. Closing now gives no reward.";
+constexpr const char* kEndsIn = "%d 秒后结束 Ad ends in %d s";
+constexpr const char* kClose = "关闭 Close  X";
+constexpr const char* kLearnMore = "了解更多 Learn more";
+constexpr const char* kBannerLoaded = "广告 Ad  |  示例横幅，点击了解更多 Sample banner: tap to learn more";
+constexpr const char* kBannerLoading = "广告 Ad  |  加载中 loading...";
+
 bool bottomBanner(engine::BannerPosition p) {
     using P = engine::BannerPosition;
     return p == P::BottomLeft || p == P::BottomCenter || p == P::BottomRight;
 }
 
 }  // namespace
+
+AdOverlay::AdOverlay(ImGuiLayer& imgui) : imgui_(imgui) {
+    for (const char* text : {kRewardedTitle, kAdTitle, kRewardIn, kEndsIn, kClose, kLearnMore, kBannerLoaded, kBannerLoading})
+        imgui_.noteText(text);
+}
 
 AdOverlayState AdOverlay::draw(engine::LocalAdService& ads, float width, float height) {
     AdOverlayState state;
@@ -47,10 +62,10 @@ AdOverlayState AdOverlay::draw(engine::LocalAdService& ads, float width, float h
     ImU32 b = ImGui::ColorConvertFloat4ToU32({0.95f, 0.5f + 0.2f * std::cos(t * 0.7f), 0.3f, 1.0f});
     list.AddRectFilledMultiColor(top, bottom, a, b, a, b);
     ImFont* big = imgui_.gameFont();
-    std::string title = ad.rewarded() ? "Rewarded video" : "Advertisement";
-    ImVec2 size = big->CalcTextSizeA(big->FontSize * 0.8f, 1e9f, 0, title.c_str());
+    const char* title = ad.rewarded() ? kRewardedTitle : kAdTitle;
+    ImVec2 size = big->CalcTextSizeA(big->FontSize * 0.8f, 1e9f, 0, title);
     list.AddText(big, big->FontSize * 0.8f, {(width - size.x) * 0.5f, (top.y + bottom.y - size.y) * 0.5f},
-                 IM_COL32_WHITE, title.c_str());
+                 IM_COL32_WHITE, title);
 
     // Countdown and progress under the video.
     float progress = ad.duration > 0 ? static_cast<float>(1.0 - ad.secondsLeft / ad.duration) : 1.0f;
@@ -61,17 +76,22 @@ AdOverlayState AdOverlay::draw(engine::LocalAdService& ads, float width, float h
     ImGui::SetCursorPosX(top.x);
     int seconds = static_cast<int>(std::ceil(std::max(ad.secondsLeft, 0.0)));
     if (ad.rewarded())
-        ImGui::TextWrapped("Reward in %d s. Closing now gives no reward.", seconds);
+        ImGui::TextWrapped(kRewardIn, seconds, seconds);
     else
-        ImGui::Text("Ad ends in %d s", seconds);
+        ImGui::Text(kEndsIn, seconds, seconds);
 
     // Close in the top-right corner, as every phone ad has it.
-    ImGui::SetCursorPos({width - 108, 16});
+    const ImVec2 closeSize{132, 36}, learnSize{200, 40};
+    ImGui::SetCursorPos({width - closeSize.x - 16, 16});
     ImGui::PushStyleColor(ImGuiCol_Button, IM_COL32(60, 60, 70, 230));
-    if (ImGui::Button("Close  X", {92, 36})) state.inputs.push_back({"ad", "close"});
+    state.closeMin = ImGui::GetCursorScreenPos();
+    if (ImGui::Button(kClose, closeSize)) state.inputs.push_back({"ad", "close"});
+    state.closeMax = {state.closeMin.x + closeSize.x, state.closeMin.y + closeSize.y};
     ImGui::PopStyleColor();
-    ImGui::SetCursorPos({(width - 160) * 0.5f, bottom.y + 80});
-    if (ImGui::Button("Learn more", {160, 40})) state.inputs.push_back({"ad", "click"});
+    ImGui::SetCursorPos({(width - learnSize.x) * 0.5f, bottom.y + 80});
+    state.learnMoreMin = ImGui::GetCursorScreenPos();
+    if (ImGui::Button(kLearnMore, learnSize)) state.inputs.push_back({"ad", "click"});
+    state.learnMoreMax = {state.learnMoreMin.x + learnSize.x, state.learnMoreMin.y + learnSize.y};
 
     ImGui::End();
     ImGui::PopStyleVar();
@@ -94,8 +114,7 @@ void AdOverlay::drawBanners(engine::LocalAdService& ads, float width, float heig
         ImGui::Begin(id.c_str(), nullptr, kOverlayFlags);
         ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(40, 40, 50, 255));
         ImGui::SetCursorPos({12, 16});
-        if (banner.loaded) ImGui::TextUnformatted("Ad  |  Sample banner: tap to learn more");
-        else ImGui::TextUnformatted("Ad  |  loading...");
+        ImGui::TextUnformatted(banner.loaded ? kBannerLoaded : kBannerLoading);
         ImGui::PopStyleColor();
         // The whole strip is the ad: a tap anywhere on it is a click.
         ImGui::SetCursorPos({0, 0});

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include "app/desktop/ui/ScreenMap.hpp"
@@ -23,11 +24,15 @@ struct AdOverlayState {
     // What the player pressed (close, click, a banner), as recorded inputs for the game to apply
     // (app/common/Replay.hpp): a session recording replays them.
     std::vector<nlohmann::json> inputs;
+    // Where the full-screen ad's buttons were drawn, in ImGui units (window coordinates): the player's
+    // targets, and a test's.
+    ImVec2 closeMin, closeMax, learnMoreMin, learnMoreMax;
 };
 
 class AdOverlay {
 public:
-    explicit AdOverlay(ImGuiLayer& imgui) : imgui_(imgui) {}
+    // Notes the overlay's Chinese texts, so their glyphs are in the font from the first frame.
+    explicit AdOverlay(ImGuiLayer& imgui);
 
     // Draws as ImGui windows (they take the mouse from the game) and acts on presses at once.
     AdOverlayState draw(engine::LocalAdService& ads, float displayWidth, float displayHeight);
