@@ -131,6 +131,11 @@ engine::Routine InterstitialManager::DoCheck() {
 bool InterstitialManager::showIfReady(bool restartCooldown) {
     auto* ads = findService<engine::AdService>(*this, "ad service");
     if (!ads || !configured_) return false;
+    if (ads->isFullScreenAdShowing()) {
+        // The service would refuse it: reporting it available and started would count an ad never seen.
+        engine::log::warning("[InterstitialManager] ShowInterstitialAd while a full-screen ad is on screen; skipping");
+        return false;
+    }
     if (!ads->isInterstitialReady(adUnitId_)) {
         report("video_ads_available", "not_available", "false");
         return false;

@@ -39,8 +39,8 @@ public:
     bool showing = false;         // our interstitial is on screen
 
     // The gated show: makes the first-ad announcement once "stage" is above 1, then refuses while "mc"
-    // is 0, during the cooldown (with a warning) and when no ad is ready (reported as not available).
-    // True if an ad was shown.
+    // is 0, during the cooldown (with a warning), while another full-screen ad is on screen (with a
+    // warning, nothing reported) and when no ad is ready (reported as not available). True if shown.
     bool ShowInterstitialAd();
     // The first-ad announcement: restarts the cooldown, runs the 0:04..0:01 countdown that ends in
     // ShowInterstitialAd1, shows mcanim and adds 1 to "mc". Always true.

@@ -151,6 +151,22 @@ TEST_F(InterstitialTest, TheCooldownRunsFromTheLastAdOrTheLastVideoRequest) {
     EXPECT_TRUE(interstitials().ShowInterstitialAd());
 }
 
+TEST_F(InterstitialTest, ARequestWhileAVideoIsOnScreenIsRefusedWithoutAReport) {
+    unlocked();
+    lastUsedAgo(100);
+    ads->makeReady(AdFormat::Rewarded, rewardedUnit());
+    engine::LifetimeToken caller;
+    videos().ShowRewardAd(interstitials(), caller, [] {});
+    readyAd();
+    analytics->clear();
+    const double lastUse = interstitials().m_LastTimeUsed;
+    EXPECT_FALSE(interstitials().ShowInterstitialAd());
+    EXPECT_EQ(ads->count("showInterstitial"), 0);
+    EXPECT_TRUE(analytics->reports().empty()) << "no ad reported available or started that nobody sees";
+    EXPECT_EQ(interstitials().m_LastTimeUsed, lastUse);
+    EXPECT_FALSE(interstitials().showing);
+}
+
 TEST_F(InterstitialTest, ShownLastsOneSecondAfterAnAd) {
     unlocked();
     lastUsedAgo(100);
