@@ -23,7 +23,8 @@ public:
     inline static RewardVideoManager* Instance = nullptr;
 
     // How long after a video's hidden event its reward is still accepted: networks do not promise that
-    // the reward comes first. Real seconds.
+    // the reward comes first. Real seconds; shorter than any video, so that the next video's reward
+    // cannot be taken for a late one.
     static constexpr double kLateRewardSeconds = 3.0;
 
     // Parameters of every rewarded-video report. Callers overwrite "placement" before asking; one that
