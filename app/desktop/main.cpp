@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     } catch (const desktop::UsageError& e) {
         std::fprintf(stderr, "precinct: %s\n", e.what());
         return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "precinct: %s\n", e.what());
+        return 2;
     }
     if (options.help) {
         std::fputs(desktop::desktopUsage(), stdout);
@@ -38,6 +41,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "precinct: scene %s\n", e.what());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "precinct: %s\n", e.what());
+    } catch (...) {
+        // Nothing may end the game by aborting: the player always gets a message and an exit status.
+        std::fputs("precinct: stopped by an unknown error\n", stderr);
     }
     return 1;
 }

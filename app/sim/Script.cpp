@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/AdScript.hpp"
+#include "engine/core/JsonText.hpp"
+#include "engine/prefs/Prefs.hpp"
 
 namespace sim {
 
@@ -19,22 +21,40 @@ using nlohmann::json;
     throw ScriptError(source + ":" + std::to_string(line) + ": " + why);
 }
 
+const json& member(const json& j, const char* key, const std::string& source, int line) {
+    auto it = j.find(key);
+    if (it == j.end()) fail(source, line, std::string("missing \"") + key + "\"");
+    return *it;
+}
+
 double number(const json& j, const char* key, const std::string& source, int line) {
-    if (!j.contains(key)) fail(source, line, std::string("missing \"") + key + "\"");
-    if (!j[key].is_number()) fail(source, line, std::string("\"") + key + "\" must be a number");
-    return j[key].get<double>();
+    const json& value = member(j, key, source, line);
+    if (!value.is_number()) fail(source, line, std::string("\"") + key + "\" must be a number");
+    return value.get<double>();
+}
+
+// Screen pixels and distances: numbers that a float holds.
+float singleOf(const json& value, const char* key, const std::string& source, int line) {
+    std::optional<float> n = engine::floatOf(value);
+    if (!n) fail(source, line, std::string("\"") + key + "\" must be a number, not " + engine::preview(value));
+    return *n;
+}
+
+float single(const json& j, const char* key, const std::string& source, int line) {
+    return singleOf(member(j, key, source, line), key, source, line);
 }
 
 std::string text(const json& j, const char* key, const std::string& source, int line) {
-    if (!j[key].is_string() || j[key].get<std::string>().empty())
+    const json& value = member(j, key, source, line);
+    if (!value.is_string() || value.get_ref<const std::string&>().empty())
         fail(source, line, std::string("\"") + key + "\" must be a non-empty string");
-    return j[key].get<std::string>();
+    return value.get<std::string>();
 }
 
 void allowOnly(const json& j, std::initializer_list<const char*> keys, const std::string& source, int line) {
     std::set<std::string> allowed(keys.begin(), keys.end());
     for (const auto& [key, value] : j.items())
-        if (!allowed.contains(key)) fail(source, line, "unknown key \"" + key + "\"");
+        if (!allowed.contains(key)) fail(source, line, "unknown key \"" + engine::clipped(key) + "\"");
 }
 
 // "path#Type.member": the checks that can be made before the scene exists.
@@ -42,7 +62,7 @@ void checkMemberRef(const std::string& ref, const char* what, const std::string&
     std::size_t hash = ref.find('#');
     std::size_t dot = ref.rfind('.');
     if (hash == std::string::npos || hash == 0 || dot == std::string::npos || dot < hash + 2 || dot + 1 == ref.size())
-        fail(source, line, std::string("\"") + ref + "\" is not of the form \"path#Type." + what + "\"");
+        fail(source, line, "\"" + engine::clipped(ref) + "\" is not of the form \"path#Type." + what + "\"");
 }
 
 }  // namespace
@@ -60,18 +80,25 @@ Script parseScript(const std::string& content, const std::string& source) {
         if (first == std::string::npos || raw.compare(first, 2, "//") == 0) continue;
         json j;
         try {
-            j = json::parse(raw);
-        } catch (const json::parse_error& e) {
-            fail(source, line, std::string("not valid JSON: ") + e.what());
+            j = engine::parseJsonText(raw, source);
+        } catch (const engine::JsonTextError& e) {
+            fail(source, line, "not valid JSON: " + e.problem() + " at column " + std::to_string(e.column()) +
+                                   (e.detail().empty() ? "" : ": " + e.detail()));
         }
         if (!j.is_object()) fail(source, line, "each line must be a JSON object");
 
         if (j.contains("pref")) {
             allowOnly(j, {"pref", "value"}, source, line);
-            if (!j["value"].is_number_integer()) fail(source, line, "\"value\" must be a whole number");
-            auto value = j["value"].get<std::int64_t>();
-            if (value < INT32_MIN || value > INT32_MAX) fail(source, line, "\"value\" does not fit in 32 bits");
-            script.prefs.push_back({text(j, "pref", source, line), static_cast<int>(value)});
+            // The save holds 32-bit values; anything else would be stored as some other number.
+            const json& value = member(j, "value", source, line);
+            if (!value.is_number_integer()) fail(source, line, "\"value\" must be a whole number");
+            std::optional<std::int32_t> n = engine::int32Of(value);
+            if (!n) fail(source, line, "\"value\" " + engine::preview(value) + " does not fit in 32 bits");
+            std::string key = text(j, "pref", source, line);
+            if (key.size() > engine::Prefs::kMaxKeyBytes)
+                fail(source, line, "\"pref\" is " + std::to_string(key.size()) + " bytes long; a key has at most " +
+                                       std::to_string(engine::Prefs::kMaxKeyBytes));
+            script.prefs.push_back({std::move(key), *n});
             continue;
         }
         if (j.contains("wait")) {
@@ -101,10 +128,15 @@ Script parseScript(const std::string& content, const std::string& source) {
             if (phase == "down") a.kind = Action::Kind::TouchDown;
             else if (phase == "move") a.kind = Action::Kind::TouchMove;
             else if (phase == "up") a.kind = Action::Kind::TouchUp;
-            else fail(source, line, "\"touch\" must be \"down\", \"move\" or \"up\", not \"" + phase + "\"");
-            a.finger = j.contains("finger") ? static_cast<int>(number(j, "finger", source, line)) : 0;
-            if (a.finger < 0 || a.finger > 9) fail(source, line, "\"finger\" must be 0 to 9");
-            a.screen = {static_cast<float>(number(j, "x", source, line)), static_cast<float>(number(j, "y", source, line))};
+            else
+                fail(source, line,
+                     "\"touch\" must be \"down\", \"move\" or \"up\", not \"" + engine::clipped(phase) + "\"");
+            if (j.contains("finger")) {
+                std::optional<std::int32_t> finger = engine::int32Of(j["finger"]);
+                if (!finger || *finger < 0 || *finger > 9) fail(source, line, "\"finger\" must be 0 to 9");
+                a.finger = *finger;
+            }
+            a.screen = {single(j, "x", source, line), single(j, "y", source, line)};
         } else if (j.contains("tap")) {
             allowOnly(j, {"at", "tap"}, source, line);
             a.kind = Action::Kind::Tap;
@@ -126,12 +158,13 @@ Script parseScript(const std::string& content, const std::string& source) {
                 a.target = text(j, "walk_to", source, line);
             } else if (to.is_array() && to.size() == 3 && std::all_of(to.begin(), to.end(), [](const json& n) { return n.is_number(); })) {
                 a.toPoint = true;
-                a.point = {to[0].get<float>(), to[1].get<float>(), to[2].get<float>()};
+                a.point = {singleOf(to[0], "walk_to", source, line), singleOf(to[1], "walk_to", source, line),
+                           singleOf(to[2], "walk_to", source, line)};
             } else {
                 fail(source, line, "\"walk_to\" must be an object path or [x, y, z]");
             }
-            if (j.contains("radius")) a.radius = static_cast<float>(number(j, "radius", source, line));
-            if (j.contains("timeout")) a.timeout = static_cast<float>(number(j, "timeout", source, line));
+            if (j.contains("radius")) a.radius = single(j, "radius", source, line);
+            if (j.contains("timeout")) a.timeout = single(j, "timeout", source, line);
             if (a.radius <= 0 || a.timeout <= 0) fail(source, line, "\"radius\" and \"timeout\" must be positive");
         } else if (j.contains("ads")) {
             parseAdAction(j, a, source, line);

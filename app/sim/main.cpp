@@ -44,6 +44,12 @@ int main(int argc, char** argv) {
     } catch (const sim::ScriptError& e) {
         std::fprintf(stderr, "precinct-sim: script %s\n", e.what());
         return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "precinct-sim: %s\n", e.what());
+        return 2;
+    } catch (...) {
+        std::fputs("precinct-sim: stopped by an unknown error\n", stderr);
+        return 2;
     }
 
     try {
@@ -77,6 +83,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "precinct-sim: scene %s\n", e.what());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "precinct-sim: %s\n", e.what());
+    } catch (...) {
+        // Nothing may end the run by aborting: the caller always gets a message and an exit status.
+        std::fputs("precinct-sim: stopped by an unknown error\n", stderr);
     }
     return 2;
 }

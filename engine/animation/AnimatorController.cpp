@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
@@ -34,10 +35,10 @@ public:
 
     // A misspelt key would otherwise be ignored and the designer would wonder why nothing happens.
     void onlyKeys(const json& object, std::initializer_list<const char*> allowed, const std::string& where) const {
-        if (!object.is_object()) fail(where, "expected an object, got " + object.dump());
+        if (!object.is_object()) fail(where, "expected an object, got " + preview(object));
         for (const auto& [key, value] : object.items()) {
             bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
-            if (!known) fail(where, "unknown key '" + key + "'");
+            if (!known) fail(where, "unknown key '" + clipped(key) + "'");
         }
     }
 
@@ -48,32 +49,37 @@ public:
     }
 
     std::string string(const json& value, const std::string& where, const char* what) const {
-        if (!value.is_string() || value.get<std::string>().empty())
-            fail(where, std::string(what) + " must be a non-empty string, got " + value.dump());
+        if (!value.is_string() || value.get_ref<const std::string&>().empty())
+            fail(where, std::string(what) + " must be a non-empty string, got " + preview(value));
         return value.get<std::string>();
     }
 
     double number(const json& value, const std::string& where, const char* what) const {
         if (!value.is_number() || !std::isfinite(value.get<double>()))
-            fail(where, std::string(what) + " must be a number, got " + value.dump());
+            fail(where, std::string(what) + " must be a number, got " + preview(value));
         return value.get<double>();
     }
 
+    float single(const json& value, const std::string& where, const char* what) const {
+        std::optional<float> n = floatOf(value);
+        if (!n) fail(where, std::string(what) + " must be a number a float holds, got " + preview(value));
+        return *n;
+    }
+
     int integer(const json& value, const std::string& where, const char* what) const {
-        if (!value.is_number_integer()) fail(where, std::string(what) + " must be a whole number, got " + value.dump());
-        auto n = value.get<std::int64_t>();
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-            fail(where, std::string(what) + " is out of range");
-        return static_cast<int>(n);
+        if (!value.is_number_integer()) fail(where, std::string(what) + " must be a whole number, got " + preview(value));
+        std::optional<std::int32_t> n = int32Of(value);
+        if (!n) fail(where, std::string(what) + " is out of range");
+        return *n;
     }
 
     bool boolean(const json& value, const std::string& where, const char* what) const {
-        if (!value.is_boolean()) fail(where, std::string(what) + " must be true or false, got " + value.dump());
+        if (!value.is_boolean()) fail(where, std::string(what) + " must be true or false, got " + preview(value));
         return value.get<bool>();
     }
 
     const json& array(const json& value, const std::string& where, const char* what) const {
-        if (!value.is_array()) fail(where, std::string(what) + " must be a list, got " + value.dump());
+        if (!value.is_array()) fail(where, std::string(what) + " must be a list, got " + preview(value));
         return value;
     }
 
@@ -91,8 +97,12 @@ bool opExists(const TypeRegistry& types, const std::string& op) {
 
 AnimatorController AnimatorController::parse(std::string_view text, std::string name, std::string source,
                                              const TypeRegistry* types) {
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) throw ControllerError(source + ": not valid JSON");
+    json doc;
+    try {
+        doc = parseJsonText(text, source);
+    } catch (const JsonTextError& e) {
+        throw ControllerError(e.what());
+    }
     return parse(doc, std::move(name), std::move(source), types);
 }
 
@@ -112,7 +122,7 @@ AnimatorController AnimatorController::parse(const json& doc, std::string name, 
             r.onlyKeys(p, {"name", "type", "default"}, where);
             Parameter param;
             param.name = r.string(r.required(p, "name", where), where, "'name'");
-            where = "parameter '" + param.name + "'";
+            where = "parameter '" + clipped(param.name) + "'";
             if (c.parameterIndex(param.name) >= 0) r.fail(where, "declared twice");
             std::string type = r.string(r.required(p, "type", where), where, "'type'");
             auto def = p.find("default");
@@ -121,7 +131,7 @@ AnimatorController AnimatorController::parse(const json& doc, std::string name, 
                 if (def != p.end()) param.boolDefault = r.boolean(*def, where, "'default'");
             } else if (type == "float") {
                 param.type = ParamType::Float;
-                if (def != p.end()) param.floatDefault = static_cast<float>(r.number(*def, where, "'default'"));
+                if (def != p.end()) param.floatDefault = r.single(*def, where, "'default'");
             } else if (type == "int") {
                 param.type = ParamType::Int;
                 if (def != p.end()) param.intDefault = r.integer(*def, where, "'default'");
@@ -129,8 +139,9 @@ AnimatorController AnimatorController::parse(const json& doc, std::string name, 
                 param.type = ParamType::Trigger;
                 if (def != p.end()) r.fail(where, "a trigger has no default (it starts unset)");
             } else {
-                r.fail(where, "unknown type '" + type + "' (bool, float, int or trigger)");
+                r.fail(where, "unknown type '" + clipped(type) + "' (bool, float, int or trigger)");
             }
+            c.parameterByName_.emplace(param.name, static_cast<int>(c.parameters_.size()));
             c.parameters_.push_back(std::move(param));
         }
     }
@@ -143,14 +154,14 @@ AnimatorController AnimatorController::parse(const json& doc, std::string name, 
         r.onlyKeys(s, {"name", "length", "loop", "speed", "events"}, where);
         State state;
         state.name = r.string(r.required(s, "name", where), where, "'name'");
-        where = "state '" + state.name + "'";
+        where = "state '" + clipped(state.name) + "'";
         if (state.name == "any") r.fail(where, "'any' is reserved for transitions from every state");
         if (c.stateIndex(state.name) >= 0) r.fail(where, "declared twice");
         state.length = r.number(r.required(s, "length", where), where, "'length'");
         if (state.length <= 0.0) r.fail(where, "'length' must be above 0 seconds");
         if (auto it = s.find("loop"); it != s.end()) state.loop = r.boolean(*it, where, "'loop'");
         if (auto it = s.find("speed"); it != s.end()) {
-            state.speed = static_cast<float>(r.number(*it, where, "'speed'"));
+            state.speed = r.single(*it, where, "'speed'");
             if (state.speed < 0.0f) r.fail(where, "'speed' must not be negative");
         }
         if (auto it = s.find("events"); it != s.end()) {
@@ -165,18 +176,19 @@ AnimatorController AnimatorController::parse(const json& doc, std::string name, 
                     r.fail(at, "'time' " + std::to_string(ev.time) + " is outside the clip (0 to " +
                                    std::to_string(state.length) + " s)");
                 if (types && !opExists(*types, ev.op))
-                    r.fail(at, "calls '" + ev.op + "', which no component type has as an operation");
+                    r.fail(at, "calls '" + clipped(ev.op) + "', which no component type has as an operation");
                 state.events.push_back(std::move(ev));
             }
             std::stable_sort(state.events.begin(), state.events.end(),
                              [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
         }
+        c.stateByName_.emplace(state.name, static_cast<int>(c.states_.size()));
         c.states_.push_back(std::move(state));
     }
 
     std::string def = r.string(r.required(doc, "default", ""), "", "'default'");
     c.defaultState_ = c.stateIndex(def);
-    if (c.defaultState_ < 0) r.fail("", "default state '" + def + "' is not a state");
+    if (c.defaultState_ < 0) r.fail("", "default state '" + clipped(def) + "' is not a state");
 
     if (auto it = doc.find("transitions"); it != doc.end()) {
         const json& list = r.array(*it, "", "'transitions'");
@@ -187,17 +199,17 @@ AnimatorController AnimatorController::parse(const json& doc, std::string name, 
             Transition tr;
             std::string from = r.string(r.required(t, "from", where), where, "'from'");
             std::string to = r.string(r.required(t, "to", where), where, "'to'");
-            where += " (" + from + " -> " + to + ")";
+            where += " (" + clipped(from) + " -> " + clipped(to) + ")";
             tr.from = from == "any" ? kAnyState : c.stateIndex(from);
-            if (from != "any" && tr.from < 0) r.fail(where, "unknown state '" + from + "'");
+            if (from != "any" && tr.from < 0) r.fail(where, "unknown state '" + clipped(from) + "'");
             tr.to = c.stateIndex(to);
-            if (tr.to < 0) r.fail(where, "unknown state '" + to + "'");
+            if (tr.to < 0) r.fail(where, "unknown state '" + clipped(to) + "'");
             if (auto e = t.find("exitTime"); e != t.end()) {
                 if (tr.from == kAnyState) r.fail(where, "a transition from 'any' has no exit time");
                 tr.exitTime = r.number(*e, where, "'exitTime'");
                 if (*tr.exitTime < 0.0) r.fail(where, "'exitTime' must not be negative");
                 if (!c.states_[static_cast<std::size_t>(tr.from)].loop && *tr.exitTime > 1.0)
-                    r.fail(where, "'exitTime' above 1 is never reached: '" + from + "' does not loop");
+                    r.fail(where, "'exitTime' above 1 is never reached: '" + clipped(from) + "' does not loop");
             }
             if (auto w = t.find("when"); w != t.end()) {
                 const json& conds = r.array(*w, where, "'when'");
@@ -208,11 +220,11 @@ AnimatorController AnimatorController::parse(const json& doc, std::string name, 
                     std::string pname = r.string(r.required(cj, "param", at), at, "'param'");
                     Condition cond;
                     cond.parameter = c.parameterIndex(pname);
-                    if (cond.parameter < 0) r.fail(at, "unknown parameter '" + pname + "'");
+                    if (cond.parameter < 0) r.fail(at, "unknown parameter '" + clipped(pname) + "'");
                     const Parameter& p = c.parameters_[static_cast<std::size_t>(cond.parameter)];
                     if (p.type == ParamType::Trigger) {
                         if (cj.contains("op") || cj.contains("value"))
-                            r.fail(at, "trigger '" + pname + "' takes no 'op' or 'value' (it holds when set)");
+                            r.fail(at, "trigger '" + clipped(pname) + "' takes no 'op' or 'value' (it holds when set)");
                         cond.compare = Compare::Set;
                     } else {
                         std::string op = r.string(r.required(cj, "op", at), at, "'op'");
@@ -221,11 +233,11 @@ AnimatorController AnimatorController::parse(const json& doc, std::string name, 
                         else if (op == ">" && p.type != ParamType::Bool) cond.compare = Compare::Greater;
                         else if (op == "<" && p.type != ParamType::Bool) cond.compare = Compare::Less;
                         else
-                            r.fail(at, "'" + op + "' does not apply to " + toString(p.type) + " '" + pname +
+                            r.fail(at, "'" + clipped(op) + "' does not apply to " + toString(p.type) + " '" + clipped(pname) +
                                            "' (bool: ==; float and int: ==, >, <)");
                         if (p.type == ParamType::Bool) cond.boolValue = r.boolean(value, at, "'value'");
                         else if (p.type == ParamType::Int) cond.intValue = r.integer(value, at, "'value'");
-                        else cond.floatValue = static_cast<float>(r.number(value, at, "'value'"));
+                        else cond.floatValue = r.single(value, at, "'value'");
                     }
                     tr.conditions.push_back(cond);
                 }
@@ -239,15 +251,13 @@ AnimatorController AnimatorController::parse(const json& doc, std::string name, 
 }
 
 int AnimatorController::parameterIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < parameters_.size(); ++i)
-        if (parameters_[i].name == name) return static_cast<int>(i);
-    return -1;
+    auto it = parameterByName_.find(name);
+    return it == parameterByName_.end() ? -1 : it->second;
 }
 
 int AnimatorController::stateIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < states_.size(); ++i)
-        if (states_[i].name == name) return static_cast<int>(i);
-    return -1;
+    auto it = stateByName_.find(name);
+    return it == stateByName_.end() ? -1 : it->second;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // (officer, criminal, prompt panel) animates by. Read-only once parsed; many Animators share one.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -91,6 +92,9 @@ private:
     std::vector<State> states_;
     std::vector<Transition> transitions_;
     int defaultState_ = 0;
+    // By name: a controller may list many, and figures look them up as they spawn.
+    std::map<std::string, int, std::less<>> parameterByName_;
+    std::map<std::string, int, std::less<>> stateByName_;
 };
 
 const char* toString(AnimatorController::ParamType type);

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonText.hpp"
+
 namespace engine {
 
 namespace {
@@ -24,9 +26,10 @@ const AnimatorController& AnimatorLibrary::load(std::string_view name) {
 
     std::filesystem::path file = folder_ / (std::string(name) + ".json");
     try {
-        if (!plainName(name)) throw ControllerError("controller name '" + std::string(name) + "' is not a plain name");
+        if (!plainName(name)) throw ControllerError("controller name '" + clipped(name) + "' is not a plain name");
         std::ifstream in(file, std::ios::binary);
-        if (!in) throw ControllerError(file.string() + ": cannot be read (no controller called '" + std::string(name) + "')");
+        if (!in)
+            throw ControllerError(clipped(file.string(), 200) + ": cannot be read (no controller called '" + clipped(name) + "')");
         std::ostringstream buffer;
         buffer << in.rdbuf();
         std::string text = buffer.str();
@@ -49,7 +52,7 @@ const AnimatorController* AnimatorLibrary::find(std::string_view name, std::stri
 }
 
 const AnimatorController& AnimatorLibrary::add(std::string name, std::string_view jsonText) {
-    if (loaded_.contains(name)) throw ControllerError("controller '" + name + "' exists already");
+    if (loaded_.contains(name)) throw ControllerError("controller '" + clipped(name) + "' exists already");
     auto controller = std::make_unique<AnimatorController>(
         AnimatorController::parse(jsonText, name, "controller '" + name + "'", types_));
     return *loaded_.emplace(std::move(name), std::move(controller)).first->second;

@@ -22,7 +22,9 @@ namespace engine {
 namespace detail {
 
 std::string describeJson(const nlohmann::json& value);
+// A number a float holds / a whole number an int holds; throw FieldError for anything else.
 float numberFrom(const nlohmann::json& value, const char* what);
+int intFrom(const nlohmann::json& value);
 // Splits "path#Type" into its two halves; the type half is empty when absent.
 std::pair<std::string, std::string> splitComponentRef(const std::string& ref);
 SceneObject& objectAt(const nlohmann::json& value, RefResolver& resolver);
@@ -36,13 +38,7 @@ template <class M> struct FieldTraits;
 
 template <> struct FieldTraits<int> {
     static constexpr FieldKind kind = FieldKind::Int;
-    static int from(const nlohmann::json& v, RefResolver&) {
-        if (!v.is_number_integer()) throw FieldError("expected an integer, got " + describeJson(v));
-        auto n = v.get<std::int64_t>();
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-            throw FieldError("integer " + std::to_string(n) + " is out of range");
-        return static_cast<int>(n);
-    }
+    static int from(const nlohmann::json& v, RefResolver&) { return intFrom(v); }
     static nlohmann::json to(int v) { return v; }
 };
 template <> struct FieldTraits<float> {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace engine {
@@ -75,16 +76,26 @@ std::unique_ptr<Component> TypeRegistry::create(const TypeInfo& type) const { re
 namespace detail {
 
 std::string describeJson(const nlohmann::json& value) {
-    std::string text = value.dump();
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    std::string text = preview(value);
     const char* kind = value.is_string() ? "string " : value.is_number() ? "number " : value.is_boolean() ? "" :
                        value.is_array() ? "list " : value.is_object() ? "object " : "";
     return kind + text;
 }
 
 float numberFrom(const nlohmann::json& value, const char* what) {
-    if (!value.is_number()) throw FieldError(std::string("expected ") + what + ", got " + describeJson(value));
-    return value.get<float>();
+    std::optional<float> n = floatOf(value);
+    if (!n) {
+        if (value.is_number()) throw FieldError("number " + describeJson(value) + " is out of range");
+        throw FieldError(std::string("expected ") + what + ", got " + describeJson(value));
+    }
+    return *n;
+}
+
+int intFrom(const nlohmann::json& value) {
+    if (!value.is_number_integer()) throw FieldError("expected an integer, got " + describeJson(value));
+    std::optional<std::int32_t> n = int32Of(value);
+    if (!n) throw FieldError("integer " + preview(value) + " is out of range");
+    return *n;
 }
 
 std::pair<std::string, std::string> splitComponentRef(const std::string& ref) {
@@ -97,7 +108,7 @@ SceneObject& objectAt(const nlohmann::json& value, RefResolver& resolver) {
     if (!value.is_string()) throw FieldError("expected a reference (an object path), got " + describeJson(value));
     std::string path = splitComponentRef(value.get<std::string>()).first;
     SceneObject* object = resolver.resolveObject(path);
-    if (!object) throw FieldError("no object at '" + path + "'");
+    if (!object) throw FieldError("no object at '" + clipped(path) + "'");
     return *object;
 }
 
@@ -107,8 +118,8 @@ Component* componentOn(SceneObject& object, const std::string& typeName,
         if (!typeName.empty() && c->typeName() != typeName) continue;
         if (matches(c.get())) return c.get();
     }
-    if (typeName.empty()) throw FieldError("'" + ref + "' has no component of the field's type");
-    throw FieldError("'" + ref + "' has no " + typeName + " component, or it is not of the field's type");
+    if (typeName.empty()) throw FieldError("'" + clipped(ref) + "' has no component of the field's type");
+    throw FieldError("'" + clipped(ref) + "' has no " + clipped(typeName) + " component, or it is not of the field's type");
 }
 
 OpBinding bindingFrom(const nlohmann::json& v, RefResolver& resolver) {
@@ -117,16 +128,16 @@ OpBinding bindingFrom(const nlohmann::json& v, RefResolver& resolver) {
     std::size_t hash = text.find('#');
     std::size_t dot = text.rfind('.');
     if (hash == std::string::npos || dot == std::string::npos || dot < hash)
-        throw FieldError("expected a call \"path#Type.op\", got '" + text + "'");
+        throw FieldError("expected a call \"path#Type.op\", got '" + clipped(text) + "'");
     std::string path = text.substr(0, hash);
     std::string typeName = text.substr(hash + 1, dot - hash - 1);
     std::string opName = text.substr(dot + 1);
     SceneObject* object = resolver.resolveObject(path);
-    if (!object) throw FieldError("'" + text + "': no object at '" + path + "'");
+    if (!object) throw FieldError("'" + clipped(text) + "': no object at '" + clipped(path) + "'");
     Component* target = object->getComponent(typeName);
-    if (!target) throw FieldError("'" + text + "': " + path + " has no " + typeName + " component");
+    if (!target) throw FieldError("'" + clipped(text) + "': " + clipped(path) + " has no " + clipped(typeName) + " component");
     const OpInfo* op = target->typeInfo() ? target->typeInfo()->op(opName) : nullptr;
-    if (!op) throw FieldError("'" + text + "': " + typeName + " has no operation '" + opName + "'");
+    if (!op) throw FieldError("'" + clipped(text) + "': " + clipped(typeName) + " has no operation '" + clipped(opName) + "'");
     return OpBinding{target, op, text};
 }
 
@@ -141,7 +152,7 @@ namespace {
 float channel(const std::string& hex, std::size_t at, const std::string& text) {
     unsigned value = 0;
     auto [ptr, ec] = std::from_chars(hex.data() + at, hex.data() + at + 2, value, 16);
-    if (ec != std::errc() || ptr != hex.data() + at + 2) throw FieldError("bad colour '" + text + "'");
+    if (ec != std::errc() || ptr != hex.data() + at + 2) throw FieldError("bad colour '" + clipped(text) + "'");
     return static_cast<float>(value) / 255.0f;
 }
 
@@ -169,7 +180,7 @@ Color FieldTraits<Color>::from(const nlohmann::json& v, RefResolver&) {
     if (v.is_string()) {
         std::string text = v.get<std::string>();
         if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
-            throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got '" + text + "'");
+            throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got '" + clipped(text) + "'");
         Color c{channel(text, 1, text), channel(text, 3, text), channel(text, 5, text), 1.0f};
         if (text.size() == 9) c.a = channel(text, 7, text);
         return c;

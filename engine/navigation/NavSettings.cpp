@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -18,15 +19,18 @@ void read(const nlohmann::json& j, const char* key, T& out, T lo, T hi, const st
     if (it == j.end()) return;
     bool ok = std::is_same_v<T, int> ? it->is_number_integer() : it->is_number();
     if (!ok) {
-        warn(where, std::string(key) + " should be a number, got " + it->dump() + "; using " + std::to_string(out));
+        warn(where, std::string(key) + " should be a number, got " + preview(*it) + "; using " + std::to_string(out));
         return;
     }
-    T value = it->template get<T>();
-    T clamped = std::clamp(value, lo, hi);
-    if (clamped != value)
-        warn(where, std::string(key) + " = " + std::to_string(value) + " is outside " + std::to_string(lo) + ".." +
-                        std::to_string(hi) + "; using " + std::to_string(clamped));
-    out = clamped;
+    // Compared as a double, so that a value past what T holds is clamped too, never converted.
+    const double value = it->template get<double>();
+    if (value >= static_cast<double>(lo) && value <= static_cast<double>(hi)) {
+        out = it->template get<T>();
+        return;
+    }
+    out = value < static_cast<double>(lo) ? lo : hi;
+    warn(where, std::string(key) + " = " + preview(*it) + " is outside " + std::to_string(lo) + ".." +
+                    std::to_string(hi) + "; using " + std::to_string(out));
 }
 
 }  // namespace
@@ -35,7 +39,7 @@ NavSettings NavSettings::fromJson(const nlohmann::json& navigation, const std::s
     NavSettings s;
     if (navigation.is_null()) return s;
     if (!navigation.is_object()) {
-        log::warning("scene " + where + ": settings.navigation should be an object, got " + navigation.dump() +
+        log::warning("scene " + where + ": settings.navigation should be an object, got " + preview(navigation) +
                      "; using the defaults");
         return s;
     }
@@ -44,7 +48,7 @@ NavSettings NavSettings::fromJson(const nlohmann::json& navigation, const std::s
     for (const auto& [key, value] : navigation.items()) {
         if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
             std::end(kKeys))
-            warn(where, key + " is not a navigation setting; ignored");
+            warn(where, clipped(key) + " is not a navigation setting; ignored");
     }
     read(navigation, "agentRadius", s.agentRadius, 0.05f, 10.0f, where);
     read(navigation, "agentHeight", s.agentHeight, 0.1f, 20.0f, where);

@@ -25,6 +25,9 @@ enum class PrefsOpenMode {
 // Used from the main thread only, like every other part of a frame.
 class Prefs {
 public:
+    // The longest key that input from outside (a script, a tool) may name: game keys are a few words.
+    static constexpr std::size_t kMaxKeyBytes = 256;
+
     // Opens the store at `file`, creating it and its parent folders when missing (a missing file is an
     // empty store). An unreadable, damaged or foreign file throws PrefsError in Strict mode and is not
     // modified; in MoveAsideBadFile mode it is renamed to "<name>.bad-<YYYYmmdd-HHMMSS>", a warning names

@@ -1,7 +1,9 @@
 #include "engine/render/MaterialTable.hpp"
 
 #include <fstream>
+#include <sstream>
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/TypeBuilder.hpp"
@@ -43,10 +45,16 @@ Material MaterialTable::parseEntry(const std::string& name, const nlohmann::json
 }
 
 MaterialTable MaterialTable::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw MaterialError(file.string() + ": cannot be read");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) throw MaterialError(file.string() + ": not valid JSON");
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc;
+    try {
+        doc = parseJsonText(text.str(), file.string());
+    } catch (const JsonTextError& e) {
+        throw MaterialError(e.what());
+    }
     if (!doc.is_object()) throw MaterialError(file.string() + ": expected an object of materials by name");
     MaterialTable table;
     for (const auto& [name, entry] : doc.items()) table.add(parseEntry(name, entry, file.string()));

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-// Parses `text`; throws SceneError "<source>: malformed JSON at byte N (line L, column C): why", or
-// "<source>: key 'k' appears twice in one object" (the parser would silently keep the last one).
+// Parses `text` (parseJsonText); throws SceneError "<source>: malformed JSON at byte N (line L, column
+// C): why", and so for a number out of range, nesting past kMaxJsonDepth or a key twice in one object.
 nlohmann::json parseJson(std::string_view text, const std::string& source);
 
 // Reads and parses a whole file; throws SceneError naming the file when it is missing or unreadable.

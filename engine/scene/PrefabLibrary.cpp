@@ -1,6 +1,7 @@
 #include "engine/scene/PrefabLibrary.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/scene/JsonDocument.hpp"
 
 namespace engine {
@@ -17,7 +18,7 @@ void checkName(const std::string& name) {
         bad = step == "." || step == "..";
         at = slash + 1;
     }
-    if (bad) throw SceneError("'" + name + "' is not a prefab name (a path below the prefab folder, without .json)");
+    if (bad) throw SceneError("'" + clipped(name) + "' is not a prefab name (a path below the prefab folder, without .json)");
 }
 
 std::unique_ptr<PrefabLibrary::Prefab> makePrefab(const std::string& name, std::string file, nlohmann::json root) {
@@ -42,14 +43,14 @@ const PrefabLibrary::Prefab& PrefabLibrary::get(const std::string& name) {
     std::filesystem::path file = content().prefabs() / (name + ".json");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
-        throw SceneError("prefab '" + name + "' does not exist (no file " + file.string() + ")");
+        throw SceneError("prefab '" + clipped(name) + "' does not exist (no file " + clipped(file.string(), 200) + ")");
     auto prefab = makePrefab(name, file.string(), readJsonFile(file));
     return *loaded_.emplace(name, std::move(prefab)).first->second;
 }
 
 void PrefabLibrary::define(const std::string& name, std::string_view text) {
     checkName(name);
-    std::string source = "prefab '" + name + "'";
+    std::string source = "prefab '" + clipped(name) + "'";
     loaded_[name] = makePrefab(name, source, parseJson(text, source));
 }
 

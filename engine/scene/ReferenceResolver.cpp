@@ -1,5 +1,6 @@
 #include "engine/scene/ReferenceResolver.hpp"
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Scene.hpp"
 
 namespace engine {
@@ -31,10 +32,7 @@ ReferenceResolver::Entry ReferenceResolver::childNamed(const SceneObject* parent
 
 ReferenceResolver::Result ReferenceResolver::lookup(std::string_view path) const {
     Result r;
-    auto quoted = [&] {
-        std::string q(1, '\'');
-        return q.append(path).append(1, '\'');
-    };
+    auto quoted = [&] { return "'" + clipped(path, 120) + "'"; };
     if (path.empty()) {
         r.error = "an empty reference (write null for none)";
         return r;
@@ -80,15 +78,15 @@ ReferenceResolver::Result ReferenceResolver::lookup(std::string_view path) const
             continue;
         }
         Entry e = childNamed(atRoots ? nullptr : at, step);
-        auto where = [&] { return atRoots ? std::string("the scene") : at->path(); };
+        auto where = [&] { return atRoots ? std::string("the scene") : clipped(at->path(), 120); };
         if (e.count == 0) {
             r.error = "no object at " + quoted() + ": " + where() + " has no " + (atRoots ? "root" : "child") +
-                      " named '" + std::string(step) + "'";
+                      " named '" + clipped(step) + "'";
             return r;
         }
         if (e.count > 1) {
             r.error = quoted() + " is ambiguous: " + where() + " has " + std::to_string(e.count) + " " +
-                      (atRoots ? "roots" : "children") + " named '" + std::string(step) + "'";
+                      (atRoots ? "roots" : "children") + " named '" + clipped(step) + "'";
             r.ambiguous = true;
             r.ambiguousParent = atRoots ? nullptr : at;
             r.ambiguousName = std::string(step);

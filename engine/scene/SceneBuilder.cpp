@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <limits>
 #include <string_view>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/PrefabLibrary.hpp"
 #include "engine/scene/ReferenceResolver.hpp"
@@ -23,14 +26,20 @@ constexpr std::array<std::string_view, 12> kInstanceKeys = {"prefab",     "name"
 constexpr std::array<std::string_view, 10> kOverrideKeys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "addComponents", "children"};
 
+// Objects inside one another, counted from a scene root: far more than any scene needs, and few enough
+// that everything walking the hierarchy (paths, activation, transforms) stays well inside the stack.
+constexpr std::size_t kMaxObjectDepth = 64;
+// Prefab instances inside prefab instances (a variant of a variant counts too).
+constexpr std::size_t kMaxPrefabNesting = 16;
+
 [[noreturn]] void fail(const Origin& origin, const std::string& objectPath, const std::string& message) {
-    throw SceneError(origin.describe() + ": " + objectPath + ": " + message);
+    throw SceneError(origin.describe() + ": " + clipped(objectPath, 200) + ": " + message);
 }
 
-std::string shown(const Json& value) {
-    std::string text = value.dump();
-    return text.size() > 60 ? text.substr(0, 57) + "..." : text;
-}
+std::string shown(const Json& value) { return preview(value); }
+
+// A name, key or path from the file, quoted for a message.
+std::string inQuotes(std::string_view text) { return "'" + clipped(text) + "'"; }
 
 template <std::size_t N>
 std::string joined(const std::array<std::string_view, N>& names) {
@@ -60,7 +69,11 @@ std::string suggestion(std::string_view name, const Names& candidates) {
     std::string best;
     std::size_t bestDistance = std::max<std::size_t>(2, name.size() / 4) + 1;
     for (const auto& c : candidates) {
-        std::size_t d = editDistance(name, c);
+        // The distance is at least the difference in length: most candidates need no comparison.
+        std::string_view candidate(c);
+        std::size_t longer = std::max(name.size(), candidate.size());
+        if (longer - std::min(name.size(), candidate.size()) >= bestDistance) continue;
+        std::size_t d = editDistance(name, candidate);
         if (d < bestDistance) {
             bestDistance = d;
             best = std::string(c);
@@ -76,7 +89,7 @@ void checkKeys(const Json& desc, const std::array<std::string_view, N>& allowed,
     for (const auto& item : desc.items()) {
         if (std::find(allowed.begin(), allowed.end(), item.key()) != allowed.end()) continue;
         fail(origin, where(),
-             "unknown key '" + item.key() + "'" + suggestion(item.key(), allowed) + "; " + what + " has " +
+             "unknown key " + inQuotes(item.key()) + suggestion(item.key(), allowed) + "; " + what + " has " +
                  joined(allowed));
     }
 }
@@ -88,15 +101,17 @@ std::string nameFrom(const Json& value, const Origin& origin, const Where& where
     std::string name = value.get<std::string>();
     if (name.empty() || name == "." || name == ".." || name.find_first_of("/#") != std::string::npos)
         fail(origin, where(),
-             "'" + name + "' cannot be a name (it must be non-empty, not '.' or '..', without '/' or '#')");
+             inQuotes(name) + " cannot be a name (it must be non-empty, not '.' or '..', without '/' or '#')");
     return name;
 }
 
 Vec3 vec3From(const Json& value, const char* key, const Origin& origin, const SceneObject& o) {
     bool ok = value.is_array() && value.size() == 3 &&
-              std::all_of(value.begin(), value.end(), [](const Json& n) { return n.is_number(); });
-    if (!ok) fail(origin, o.path(), std::string("\"") + key + "\" must be [x, y, z], got " + shown(value));
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+              std::all_of(value.begin(), value.end(), [](const Json& n) { return floatOf(n).has_value(); });
+    if (!ok)
+        fail(origin, o.path(), std::string("\"") + key + "\" must be [x, y, z] of numbers a float holds, got " +
+                                   shown(value));
+    return {*floatOf(value[0]), *floatOf(value[1]), *floatOf(value[2])};
 }
 
 const Json& listAt(const Json& desc, const char* key, const Origin& origin, const SceneObject& o) {
@@ -120,7 +135,7 @@ std::vector<std::string> fieldList(const TypeInfo& type) {
 std::string unknownField(const TypeInfo& type, const std::string& key) {
     std::string out;
     for (const FieldInfo& f : type.fields()) out += (out.empty() ? "" : ", ") + f.name;
-    return type.name() + "." + key + ": unknown field" + suggestion(key, fieldList(type)) + " (" +
+    return type.name() + "." + clipped(key) + ": unknown field" + suggestion(key, fieldList(type)) + " (" +
            (out.empty() ? type.name() + " has no fields" : type.name() + " fields: " + out) + ")";
 }
 
@@ -145,10 +160,10 @@ std::string slotPath(const SceneObject* parent, const Json& desc) {
     std::string base = parent ? parent->path() : std::string();
     if (desc.is_object()) {
         auto name = desc.find("name");
-        if (name != desc.end() && name->is_string()) return base + "/" + name->get<std::string>();
+        if (name != desc.end() && name->is_string()) return base + "/" + clipped(name->get_ref<const std::string&>());
         auto prefab = desc.find("prefab");
         if (prefab != desc.end() && prefab->is_string())
-            return base + "/(instance of " + prefab->get<std::string>() + ")";
+            return base + "/(instance of " + clipped(prefab->get_ref<const std::string&>()) + ")";
     }
     return base + "/(unnamed object)";
 }
@@ -176,10 +191,20 @@ const Origin& SceneBuilder::fileOrigin(std::string file, const Origin* includedB
 
 SceneObject& SceneBuilder::add(const Json& desc, SceneObject* parent, const Origin& origin) {
     topNext_ = true;
-    return addObject(desc, parent, origin, nullptr);
+    try {
+        return addObject(desc, parent, origin, nullptr);
+    } catch (const nlohmann::json::exception& e) {
+        // Every value is checked before it is read; should one slip through, it still names the file.
+        fail(origin, slotPath(parent, desc), clipped(e.what(), 200));
+    }
 }
 
-SceneObject& SceneBuilder::create(const std::string& name, SceneObject* parent) {
+SceneObject& SceneBuilder::create(const std::string& name, SceneObject* parent, const Origin& origin) {
+    std::size_t depth = 1;
+    for (const SceneObject* p = parent; p; p = p->parent()) ++depth;
+    if (depth > kMaxObjectDepth)
+        fail(origin, parent->path() + "/" + name,
+             "objects are nested more than " + std::to_string(kMaxObjectDepth) + " deep");
     SceneObject& o = scene_.createObject(name, parent);
     if (topNext_) {
         // The first object an add() creates is the top of everything it creates: discard() destroys it.
@@ -218,7 +243,7 @@ SceneObject& SceneBuilder::addObject(const Json& desc, SceneObject* parent, cons
         if (it == desc.end()) fail(origin, where(), "an object needs a \"name\"");
         name = nameFrom(*it, origin, where);
     }
-    SceneObject& o = create(name, parent);
+    SceneObject& o = create(name, parent, origin);
     if (claim)
         for (Origin* claimed : claim->origins) claimed->root = &o;
 
@@ -242,8 +267,8 @@ SceneObject& SceneBuilder::addInstance(const Json& desc, SceneObject* parent, co
     }
     if (!prefabs_)
         fail(origin, where(),
-             "prefab '" + prefabName.get<std::string>() +
-                 "' cannot be used: no prefab library is installed (installSceneFiles)");
+             "prefab " + inQuotes(prefabName.get_ref<const std::string&>()) +
+                 " cannot be used: no prefab library is installed (installSceneFiles)");
     const PrefabLibrary::Prefab* prefab = nullptr;
     try {
         prefab = &prefabs_->get(prefabName.get<std::string>());
@@ -255,6 +280,10 @@ SceneObject& SceneBuilder::addInstance(const Json& desc, SceneObject* parent, co
         for (const std::string& p : expanding_) chain += p + " -> ";
         fail(origin, where(), "prefab cycle: " + chain + prefab->name);
     }
+    if (expanding_.size() >= kMaxPrefabNesting)
+        fail(origin, where(),
+             "prefab " + inQuotes(prefab->name) + ": instances are nested more than " +
+                 std::to_string(kMaxPrefabNesting) + " prefabs deep");
     expanding_.push_back(prefab->name);
 
     Origin& inner = origins_.emplace_back(Origin{prefab->file, nullptr, &origin});
@@ -276,7 +305,7 @@ SceneObject& SceneBuilder::addInstance(const Json& desc, SceneObject* parent, co
             const std::string& path = item.key();
             if (!isPlainPath(path))
                 fail(origin, root.path(),
-                     "overrides: '" + path + "' must be a path below the instance, like \"Body/Head\"");
+                     "overrides: " + inQuotes(path) + " must be a path below the instance, like \"Body/Head\"");
             ReferenceResolver::Result found = finder.lookup("./" + path);
             if (!found.object) fail(origin, root.path(), "overrides: " + found.error);
             if (!item.value().is_object())
@@ -324,9 +353,9 @@ void SceneBuilder::applyCommon(SceneObject& o, const Json& desc, const Origin& o
 
 int SceneBuilder::layerOf(const Json& value, const Origin& origin, const SceneObject& o) {
     if (value.is_number_integer()) {
-        auto n = value.get<std::int64_t>();
-        if (n < 0 || n > 31) fail(origin, o.path(), "layer " + std::to_string(n) + " is outside 0..31");
-        return static_cast<int>(n);
+        std::optional<std::int32_t> n = int32Of(value);
+        if (!n || *n < 0 || *n > 31) fail(origin, o.path(), "layer " + shown(value) + " is outside 0..31");
+        return *n;
     }
     if (!value.is_string()) fail(origin, o.path(), "\"layer\" must be a number or a layer name, got " + shown(value));
     if (!layers_) {
@@ -342,8 +371,8 @@ int SceneBuilder::layerOf(const Json& value, const Origin& origin, const SceneOb
                 if ((*list)[i].is_string()) layers_->emplace((*list)[i].get<std::string>(), static_cast<int>(i));
         } else if (list && list->is_object()) {
             for (const auto& item : list->items())
-                if (item.value().is_number_integer() && item.value().get<int>() >= 0 && item.value().get<int>() <= 31)
-                    layers_->emplace(item.key(), item.value().get<int>());
+                if (std::optional<std::int32_t> n = int32Of(item.value()); n && *n >= 0 && *n <= 31)
+                    layers_->emplace(item.key(), *n);
         }
     }
     std::string name = value.get<std::string>();
@@ -355,7 +384,7 @@ int SceneBuilder::layerOf(const Json& value, const Origin& origin, const SceneOb
         std::string list;
         for (const std::string& n : known) list += (list.empty() ? "" : ", ") + n;
         fail(origin, o.path(),
-             "layer '" + name + "' is not listed in settings.physics.layers" + suggestion(name, known) +
+             "layer " + inQuotes(name) + " is not listed in settings.physics.layers" + suggestion(name, known) +
                  " (listed: " + (list.empty() ? "none" : list) + ")");
     }
     return it->second;
@@ -371,7 +400,7 @@ void SceneBuilder::addComponent(SceneObject& o, const Json& desc, const Origin& 
     if (!type) {
         std::vector<std::string> known;
         for (const TypeInfo* t : types.all()) known.push_back(t->name());
-        fail(origin, o.path(), "unknown component type '" + typeName + "'" + suggestion(typeName, known));
+        fail(origin, o.path(), "unknown component type " + inQuotes(typeName) + suggestion(typeName, known));
     }
     Component& c = o.attach(type->create());
     std::size_t window = assignments_.size();
@@ -390,8 +419,11 @@ void SceneBuilder::mergeComponent(SceneObject& o, const Json& desc, const Origin
         std::string digits = typeName.substr(open + 1, typeName.size() - open - 2);
         if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
             fail(origin, o.path(),
-                 "'" + typeName + "' must be a type name, or a type name and an index like \"Light[1]\"");
-        nth = std::stoul(digits);
+                 inQuotes(typeName) + " must be a type name, or a type name and an index like \"Light[1]\"");
+        std::size_t n = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        // An index too big to read is past any object's components all the same.
+        nth = ec == std::errc() ? n : std::numeric_limits<std::size_t>::max();
         typeName.resize(open);
     }
     std::vector<Component*> matches;
@@ -399,7 +431,7 @@ void SceneBuilder::mergeComponent(SceneObject& o, const Json& desc, const Origin
         if (c->typeName() == typeName) matches.push_back(c.get());
     if (matches.empty())
         fail(origin, o.path(),
-             typeName + ": no such component to override (it has: " + componentNames(o) +
+             clipped(typeName) + ": no such component to override (it has: " + componentNames(o) +
                  "); list new components under \"addComponents\"");
     if (!nth && matches.size() > 1)
         fail(origin, o.path(),
@@ -407,7 +439,8 @@ void SceneBuilder::mergeComponent(SceneObject& o, const Json& desc, const Origin
                  typeName + "[1]\"");
     if (nth && *nth >= matches.size())
         fail(origin, o.path(),
-             typeName + "[" + std::to_string(*nth) + "]: it has only " + std::to_string(matches.size()) +
+             typeName + "[" + clipped(typeIt->get_ref<const std::string&>().substr(typeName.size() + 1), 24) +
+                 ": it has only " + std::to_string(matches.size()) +
                  " component(s) of this type");
     Component& c = *matches[nth.value_or(0)];
     applyFields(o, c, *c.typeInfo(), typeName, desc, origin, window);
@@ -484,7 +517,7 @@ void SceneBuilder::finish() {
                  std::string(a.component->typeName()) + "." + a.field->name + ": " + e.what());
         } catch (const nlohmann::json::exception& e) {
             fail(*a.origin, holder.path(),
-                 std::string(a.component->typeName()) + "." + a.field->name + ": " + e.what());
+                 std::string(a.component->typeName()) + "." + a.field->name + ": " + clipped(e.what(), 200));
         }
     }
     assignments_.clear();

@@ -76,7 +76,7 @@ private:
 
     SceneObject& addObject(const nlohmann::json& desc, SceneObject* parent, const Origin& origin, RootClaim* claim);
     SceneObject& addInstance(const nlohmann::json& desc, SceneObject* parent, const Origin& origin, RootClaim* claim);
-    SceneObject& create(const std::string& name, SceneObject* parent);
+    SceneObject& create(const std::string& name, SceneObject* parent, const Origin& origin);
     void applyOverride(SceneObject& target, const nlohmann::json& desc, const Origin& origin, std::size_t window,
                        bool isRoot);
     void applyCommon(SceneObject& o, const nlohmann::json& desc, const Origin& origin);

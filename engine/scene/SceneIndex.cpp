@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/scene/JsonDocument.hpp"
 
@@ -18,12 +19,12 @@ SceneIndex SceneIndex::load(const Content& content) {
         int number = -1;
         auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), number);
         if (ec != std::errc() || end != key.data() + key.size() || number < 0)
-            throw SceneError(where + ": '" + key + "' is not a build index (0, 1, 2...)");
+            throw SceneError(where + ": '" + clipped(key) + "' is not a build index (0, 1, 2...)");
         if (!item.value().is_string() || item.value().get_ref<const std::string&>().empty())
             throw SceneError(where + ": build index " + key + " must name a scene file");
         std::filesystem::path file = item.value().get<std::string>();
         if (file.is_absolute() || file.lexically_normal().string().starts_with(".."))
-            throw SceneError(where + ": build index " + key + ": '" + file.string() + "' is outside the scene folder");
+            throw SceneError(where + ": build index " + key + ": '" + clipped(file.string()) + "' is outside the scene folder");
         if (!index.files_.emplace(number, content.scenes() / file).second)
             throw SceneError(where + ": build index " + std::to_string(number) + " is listed twice");
     }
@@ -36,7 +37,7 @@ std::filesystem::path SceneIndex::fileFor(int buildIndex) const {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(it->second, ec))
             throw SceneError(table_.string() + ": build index " + std::to_string(buildIndex) + " names " +
-                             it->second.lexically_relative(table_.parent_path()).string() + ", which does not exist");
+                             clipped(it->second.lexically_relative(table_.parent_path()).string()) + ", which does not exist");
         return it->second;
     }
     std::string listed;

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.hpp"
+
 namespace engine {
 
 namespace {
@@ -159,21 +161,6 @@ LocalAdSettings readLocalNetwork(const SectionReader& net) {
     return s;
 }
 
-// "line 3, column 17" for a 1-based byte offset; the parser's own message is not used because it quotes
-// the text it read, which may be part of a key.
-std::string whereIs(std::string_view text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 }  // namespace
 
 ServiceConfig ServiceConfig::load(const std::filesystem::path& file) {
@@ -191,9 +178,11 @@ ServiceConfig ServiceConfig::load(const std::filesystem::path& file) {
 ServiceConfig ServiceConfig::parse(std::string_view text, const std::string& source) {
     Json root;
     try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw ServiceConfigError(source + ": malformed JSON at " + whereIs(text, e.byte));
+        root = parseJsonText(text, source);
+    } catch (const JsonTextError& e) {
+        // Only the position: the parser's detail quotes what it read, which may be part of a key.
+        throw ServiceConfigError(source + ": " + e.problem() + " at line " + std::to_string(e.line()) + ", column " +
+                                 std::to_string(e.column()));
     }
     if (!root.is_object()) throw ServiceConfigError(source + ": the file must hold one JSON object of settings");
 

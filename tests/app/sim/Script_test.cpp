@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/sim/Script.hpp"
+#include "engine/prefs/Prefs.hpp"
 
 namespace sim {
 namespace {
@@ -56,6 +57,16 @@ TEST(Script, BadLinesAreRejectedWithLineAndReason) {
         {"[1, 2]", "must be a JSON object"},
         {"{\"tap\": ", "not valid JSON"},
         {"{\"walk_to\": [1, 2]}", "object path or [x, y, z]"},
+        // Once an uncaught exception that aborted the runner.
+        {"{\"wait\": 1e400}", "not valid JSON: a number out of range at column 14"},
+        // Fits 64 unsigned bits: it was saved as -616.
+        {"{\"pref\": \"money\", \"value\": 18446744073709551000}", "\"value\" 18446744073709551000 does not fit in 32 bits"},
+        {"{\"pref\": \"money\", \"value\": -2147483649}", "does not fit in 32 bits"},
+        {"{\"touch\": \"down\", \"finger\": 1e300, \"x\": 1, \"y\": 1}", "\"finger\" must be 0 to 9"},
+        {"{\"touch\": \"down\", \"x\": 1e300, \"y\": 1}", "\"x\" must be a number, not 1e+300"},
+        {"{\"walk_to\": [0, -1e39, 0]}", "\"walk_to\" must be a number"},
+        {"{\"call\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+         "nesting deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         try {
@@ -66,6 +77,24 @@ TEST(Script, BadLinesAreRejectedWithLineAndReason) {
             EXPECT_EQ(message.rfind("s.jsonl:2: ", 0), 0u) << message;
             EXPECT_NE(message.find(c.reason), std::string::npos) << message;
         }
+    }
+}
+
+TEST(Script, PrefKeysAreBoundedAndMessagesShort) {
+    const std::string key(engine::Prefs::kMaxKeyBytes, 'k');
+    EXPECT_EQ(parseScript("{\"pref\": \"" + key + "\", \"value\": 1}", "s.jsonl").prefs.at(0).key, key);
+    const std::string huge(1 << 20, 'k');
+    try {
+        parseScript("{\"pref\": \"" + huge + "\", \"value\": 1}\n", "s.jsonl");
+        FAIL() << "a 1 MB key was accepted";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), "s.jsonl:1: \"pref\" is 1048576 bytes long; a key has at most 256");
+    }
+    try {
+        parseScript("{\"" + std::string(1 << 20, 'x') + "\": 1}\n", "s.jsonl");
+        FAIL();
+    } catch (const ScriptError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 200u);
     }
 }
 

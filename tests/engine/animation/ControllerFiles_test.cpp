@@ -7,11 +7,20 @@ using ControllerFiles = AnimTest;
 
 TEST_F(ControllerFiles, BadFilesFailWithTheFileAndTheItemNamed) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
-        {R"({"default": "a", "states": [{"name": "a", "length": 1})", "not valid JSON"},
+        {R"({"default": "a", "states": [{"name": "a", "length": 1})", "malformed JSON at byte"},
+        // Once the message quoted it whole, by a recursion as deep as the nesting.
+        {R"({"default": "a", "states": [)" + deep + "]}", "nesting deeper than 64 levels at byte 91 (line 1, column 91)"},
+        {"{\"default\": \"a\",\n \"states\": [{\"name\": \"a\", \"length\": 1e400}]}",
+         "a number out of range at byte 58 (line 2, column 41)"},
+        {R"({"default": "a", "states": [{"name": "a", "length": 1, "speed": 1e300}]})",
+         "state 'a': 'speed' must be a number a float holds"},
+        {R"({"default": "a", "parameters": [{"name": "n", "type": "int", "default": 18446744073709551000}],
+             "states": [{"name": "a", "length": 1}]})", "parameter 'n': 'default' is out of range"},
         {R"({"states": [{"name": "a", "length": 1}]})", "missing 'default'"},
         {R"({"default": "b", "states": [{"name": "a", "length": 1}]})", "default state 'b' is not a state"},
         {R"({"default": "a", "states": [{"name": "a", "lenght": 1}]})", "state 1: unknown key 'lenght'"},

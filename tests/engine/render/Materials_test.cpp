@@ -110,7 +110,7 @@ TEST_F(Materials, BrokenTableFileFailsNamingTheFileAndTheMaterial) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"red": {"color": [1, 0, 0]})", "not valid JSON"},
+        {R"({"red": {"color": [1, 0, 0]})", "malformed JSON at byte 29 (line 1, column 29)"},
         {R"(["red"])", "expected an object of materials by name"},
         {R"({"red": {"colour": [1, 0, 0]}})", "material 'red': unknown key 'colour'"},
         {R"({"red": {"transparent": true}})", "material 'red': missing 'color'"},

@@ -129,6 +129,15 @@ TEST(ServiceConfig, MalformedJsonGivesThePlaceButNotTheTextAroundIt) {
     }
 }
 
+TEST(ServiceConfig, ANumberPastADoubleIsAJsonErrorWithThePlace) {
+    try {
+        ServiceConfig::parse("{\n  \"ads\": {\"banner_refresh_seconds\": 1e400}}", "services.json");
+        FAIL() << "loaded";
+    } catch (const ServiceConfigError& e) {
+        EXPECT_EQ(std::string(e.what()), "services.json: a number out of range at line 2, column 41");
+    }
+}
+
 TEST(ServiceConfig, AMissingFileIsNamed) {
     test::TempDir dir;
     const auto missing = dir / "services.json";
