@@ -13,6 +13,10 @@ class NavBox : public Component {
 public:
     enum class Role { Surface, Obstacle };
 
+    // How far from the scene's origin (metres, world space, on every axis) a box may reach: a city
+    // fits many times over. A box reaching further is left out of the mesh with a warning.
+    static constexpr float kMaxReach = 2048.0f;
+
     // Designer values, in the object's local space.
     Vec3 size;           // metres; a surface with size.y = 0 is a flat plane
     Vec3 center;         // metres, offset of the box's middle from the object's origin

@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
@@ -22,6 +23,9 @@ constexpr unsigned kMaxBuildThreads = 8;
 // Polygon references have 22 bits for tile and polygon; keeping 8 for polygons allows 256 per tile.
 constexpr int kRefBits = 22;
 constexpr int kMaxTileBits = 14;
+// A walkable area too large for the cell budget is sampled with coarser cells, up to the coarsest that
+// NavSettings allows, instead of taking minutes and gigabytes.
+constexpr float kMaxCellSize = 2.0f;
 
 int floorDiv(float v, float size) { return static_cast<int>(std::floor(v / size)); }
 
@@ -61,17 +65,42 @@ void NavigationWorld::Impl::takePose(NavSource& s) {
     s.size = s.box->size;
     s.center = s.box->center;
     s.shape = NavShape::of(*s.box);
+    if (!s.shape.usable && !s.warnedOutOfReach)
+        log::warning(std::string(s.box->typeName()) + " on " + clipped(o.path(), 200) + ": the box reaches past " +
+                     std::to_string(static_cast<int>(NavBox::kMaxReach)) +
+                     " m from the origin, further than a scene may use; it is left out of the mesh");
+    s.warnedOutOfReach = !s.shape.usable;
 }
 
 TileRange NavigationWorld::Impl::rangeOf(const NavShape& shape) const {
+    if (!shape.usable) return {};
     const float size = builder.tileWorldSize();
     const float border = builder.borderWorldSize();
     return {floorDiv(shape.min.x - border, size), floorDiv(shape.min.z - border, size),
             floorDiv(shape.max.x + border, size), floorDiv(shape.max.z + border, size)};
 }
 
+TileRange NavigationWorld::Impl::surfaceRange() const {
+    TileRange all;
+    for (const NavSource& s : sources) {
+        if (s.shape.obstacle) continue;
+        const TileRange r = rangeOf(s.shape);
+        if (r.empty()) continue;
+        all = all.empty() ? r : TileRange{std::min(all.x0, r.x0), std::min(all.z0, r.z0), std::max(all.x1, r.x1),
+                                          std::max(all.z1, r.z1)};
+    }
+    return all;
+}
+
 void NavigationWorld::Impl::markDirty(const NavShape& shape) {
-    if (built) dirty.push_back(rangeOf(shape));
+    if (!built) return;
+    TileRange r = rangeOf(shape);
+    if (shape.obstacle) {
+        // An obstacle may stretch far past the ground; only tiles with ground on them change.
+        const TileRange ground = surfaceRange();
+        r = {std::max(r.x0, ground.x0), std::max(r.z0, ground.z0), std::min(r.x1, ground.x1), std::min(r.z1, ground.z1)};
+    }
+    if (!r.empty()) dirty.push_back(r);
 }
 
 void NavigationWorld::Impl::followMovedSources() {
@@ -87,9 +116,15 @@ bool NavigationWorld::Impl::buildTiles(const std::vector<std::pair<int, int>>& t
     if (tiles.empty()) return true;
     // Each tile reads the boxes over it in the order they were switched on, whatever thread builds it.
     std::map<std::pair<int, int>, std::vector<const NavShape*>> shapesOf;
-    for (const auto& t : tiles) shapesOf[t];
+    TileRange asked{tiles.front().second, tiles.front().first, tiles.front().second, tiles.front().first};
+    for (const auto& [z, x] : tiles) {
+        shapesOf[{z, x}];
+        asked = {std::min(asked.x0, x), std::min(asked.z0, z), std::max(asked.x1, x), std::max(asked.z1, z)};
+    }
     for (const NavSource& s : sources) {
-        const TileRange r = rangeOf(s.shape);
+        // Only where the asked tiles are: a box may cover far more of the world than they do.
+        TileRange r = rangeOf(s.shape);
+        r = {std::max(r.x0, asked.x0), std::max(r.z0, asked.z0), std::min(r.x1, asked.x1), std::min(r.z1, asked.z1)};
         for (int z = r.z0; z <= r.z1; ++z)
             for (int x = r.x0; x <= r.x1; ++x) {
                 auto it = shapesOf.find({z, x});
@@ -149,28 +184,40 @@ void NavigationWorld::Impl::fullBuild() {
         any = true;
     };
     for (const NavSource& s : sources)
-        if (!s.shape.obstacle) cover(s.shape);
+        if (!s.shape.obstacle && s.shape.usable) cover(s.shape);
     for (Scene* sc : {&scene, &engine.scenes().persistent()})
         forEachObject(*sc, [&](SceneObject& o) {
             for (const auto& c : o.components())
                 if (auto* surface = dynamic_cast<NavSurface*>(c.get()); surface && !surface->destroyed())
-                    cover(NavShape::of(*surface));
+                    if (NavShape shape = NavShape::of(*surface); shape.usable) cover(shape);
         });
     int tileCount = 1;
     for (;;) {
         builder = TileBuilder(wanted);
+        double cells = 0.0;
         if (any) {
             NavShape box;
             box.min = lo;
             box.max = hi;
             TileRange r = rangeOf(box);
             tileCount = (r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1);
+            const double side = wanted.tileSize + 2.0 * builder.borderWorldSize() / wanted.cellSize;
+            cells = tileCount * side * side;
         }
-        if (log2Ceil(tileCount) <= kMaxTileBits || wanted.tileSize >= 256) break;
-        // So many tiles would leave too few polygon ids per tile: take bigger tiles instead.
-        wanted.tileSize = std::min(256, wanted.tileSize * 2);
-        log::info("navigation: scene " + scene.name() + " is large; using tiles of " +
-                  std::to_string(wanted.tileSize) + " cells");
+        if (log2Ceil(tileCount) > kMaxTileBits && wanted.tileSize < 256) {
+            // So many tiles would leave too few polygon ids per tile: take bigger tiles instead.
+            wanted.tileSize = std::min(256, wanted.tileSize * 2);
+            log::info("navigation: scene " + scene.name() + " is large; using tiles of " +
+                      std::to_string(wanted.tileSize) + " cells");
+        } else if ((cells > cellBudget || log2Ceil(tileCount) > kMaxTileBits) && wanted.cellSize < kMaxCellSize) {
+            wanted.cellSize = std::min(kMaxCellSize, wanted.cellSize * 2.0f);
+            log::warning("navigation: scene " + scene.name() + ": the walkable area spans " +
+                         std::to_string(static_cast<int>(hi.x - lo.x)) + " x " +
+                         std::to_string(static_cast<int>(hi.z - lo.z)) + " m, too much to sample finely; using cells of " +
+                         std::to_string(wanted.cellSize) + " m");
+        } else {
+            break;
+        }
     }
     settings = wanted;
     const int tileBits = std::min(log2Ceil(tileCount), kMaxTileBits);
@@ -202,6 +249,16 @@ void NavigationWorld::Impl::fullBuild() {
 }
 
 void NavigationWorld::Impl::rebuildDirty() {
+    // Ground switched on far beyond what the mesh was sized for could ask for more tiles than a full
+    // build would ever sample: build afresh, which coarsens the cells to fit.
+    const double side = settings.tileSize + 2.0 * builder.borderWorldSize() / settings.cellSize;
+    double asked = 0.0;
+    for (const TileRange& r : dirty) asked += (r.x1 - r.x0 + 1.0) * (r.z1 - r.z0 + 1.0);
+    if (asked * side * side > cellBudget) {
+        built = false;
+        fullBuild();
+        return;
+    }
     std::set<std::pair<int, int>> tiles;
     for (const TileRange& r : dirty)
         for (int z = r.z0; z <= r.z1; ++z)
@@ -270,6 +327,8 @@ void NavigationWorld::sceneUnloading(Scene& scene) {
 void NavigationWorld::build() { impl_->ensureBuilt(); }
 
 void NavigationWorld::setBuildThreads(unsigned threads) { impl_->buildThreads = threads; }
+
+void NavigationWorld::setCellBudget(double cells) { impl_->cellBudget = cells; }
 
 std::uint64_t NavigationWorld::meshFingerprint() const { return impl_->store.fingerprint(); }
 

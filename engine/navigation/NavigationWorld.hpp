@@ -51,6 +51,10 @@ public:
     // Worker threads for building tiles; 0 (the default) takes the machine's cores, at most 8. The
     // mesh comes out the same whatever the number.
     void setBuildThreads(unsigned threads);
+    // The most height-field cells a full build samples (default 2^25: a few km² at half-metre cells,
+    // about a second's build). A walkable area that needs more is sampled with coarser cells, up to
+    // 2 m, with a warning; smaller devices may lower it.
+    void setCellBudget(double cells);
     // A fingerprint of the mesh's polygons and heights, for checking that a build repeats exactly.
     std::uint64_t meshFingerprint() const;
 

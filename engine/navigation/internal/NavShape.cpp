@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/navigation/NavBox.hpp"
@@ -76,7 +77,10 @@ NavShape NavShape::of(const NavBox& box) {
         s.min = {std::min(s.min.x, v.x), std::min(s.min.y, v.y), std::min(s.min.z, v.z)};
         s.max = {std::max(s.max.x, v.x), std::max(s.max.y, v.y), std::max(s.max.z, v.z)};
     }
-    if (s.obstacle) s.footprint = hullXZ(s.verts);
+    auto inReach = [](float v) { return std::isfinite(v) && std::fabs(v) <= NavBox::kMaxReach; };
+    s.usable = std::all_of(s.verts.begin(), s.verts.end(),
+                           [&](const Vec3& v) { return inReach(v.x) && inReach(v.y) && inReach(v.z); });
+    if (s.obstacle && s.usable) s.footprint = hullXZ(s.verts);
     return s;
 }
 

@@ -18,6 +18,8 @@ struct NavShape {
     std::vector<Vec3> footprint;
     Vec3 min;
     Vec3 max;
+    // False when the box reaches past NavBox::kMaxReach (or is not finite): it takes no part in the mesh.
+    bool usable = true;
 
     // Takes the box's current world transform, size and centre.
     static NavShape of(const NavBox& box);

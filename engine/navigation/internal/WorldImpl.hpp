@@ -31,6 +31,7 @@ struct NavSource {
     Vec3 scale;
     Vec3 size;
     Vec3 center;
+    bool warnedOutOfReach = false;
 };
 
 struct NavigationWorld::Impl {
@@ -44,7 +45,10 @@ struct NavigationWorld::Impl {
     void followMovedSources();
     void ensureBuilt();
 
+    // The tiles a shape touches, border included; none for a shape out of reach.
     TileRange rangeOf(const NavShape& shape) const;
+    // The tiles any usable surface touches: outside them an obstacle changes nothing.
+    TileRange surfaceRange() const;
     void markDirty(const NavShape& shape);
     static bool samePose(const NavSource& s);
     static void takePose(NavSource& s);
@@ -61,6 +65,7 @@ struct NavigationWorld::Impl {
     std::vector<TileRange> dirty;
     bool built = false;
     unsigned buildThreads = 0;  // 0: the machine's cores
+    double cellBudget = 1 << 25;
     Stats stats;
 };
 

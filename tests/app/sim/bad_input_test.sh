@@ -31,7 +31,13 @@ printf '{"objects": [\n{"name": "A", "position": [1e400, 0, 0]}]}\n' >"$work/ove
 expect "scene number out of range" "overflow.json: a number out of range at byte 46 (line 2, column 32)" \
     --scene "$work/overflow.json"
 
-{ printf '{"objects": ['; for _ in $(seq 30000); do printf '{"name": "L", "children": ['; done; } >"$work/deep.json"
+# Deep enough to overflow the stack of a recursive walk over the objects.
+{
+    printf '{"objects": ['
+    for _ in $(seq 30000); do printf '{"name": "L", "children": ['; done
+    for _ in $(seq 30000); do printf ']}'; done
+    printf ']}\n'
+} >"$work/deep.json"
 expect "scene nested too deep" "deep.json: nesting deeper than 64 levels" --scene "$work/deep.json"
 
 head -c 1000000 /dev/zero | tr '\0' 'x' >"$work/name"
