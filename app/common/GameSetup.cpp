@@ -50,6 +50,7 @@ GameSetup::GameSetup(const SetupOptions& options) : content_(options.content), c
         auto mode = options.moveBadSave ? engine::PrefsOpenMode::MoveAsideBadFile : engine::PrefsOpenMode::Strict;
         store = engine::Prefs::open(options.dataDir / kSaveFile, mode);
     } catch (const engine::PrefsError& err) {
+        if (!err.badFile()) throw SetupError(std::string(err.what()) + " (the save was left untouched)");
         throw SetupError(std::string(err.what()) + " (the save was left untouched; start with --move-bad-save to keep it aside and begin afresh)");
     }
     prefs_ = &engine::installPrefs(e, std::move(store));

@@ -2,34 +2,67 @@
 
 #include "engine/core/Log.hpp"
 
+#include <cerrno>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
-Prefs::Prefs(fs::path file, std::unique_ptr<PrefsFile> storage, PrefsFile::Values values)
-    : path_(std::move(file)), storage_(std::move(storage)), persistent_(storage_ != nullptr), values_(std::move(values)) {}
+namespace {
+
+// Why `path` cannot be read and written by this process, if it cannot; empty when it can.
+std::string accessProblem(const fs::path& path, int mode) {
+    if (::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0) return {};
+    return std::generic_category().message(errno);
+}
+
+}  // namespace
+
+Prefs::Prefs(fs::path file, std::unique_ptr<SaveLock> lock, std::unique_ptr<PrefsFile> storage, PrefsFile::Values values)
+    : path_(std::move(file)),
+      lock_(std::move(lock)),
+      storage_(std::move(storage)),
+      persistent_(storage_ != nullptr),
+      values_(std::move(values)) {}
 
 std::unique_ptr<Prefs> Prefs::open(const fs::path& file, PrefsOpenMode mode) {
+    // A save that cannot be written would let the game play on and lose the whole session at the first
+    // commit (SQLite quietly opens such a file for reading only): refuse it before anything starts.
     std::error_code ec;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    fs::create_directories(folder, ec);
+    if (ec) throw PrefsError(file, "cannot create its folder " + folder.string() + " (" + ec.message() + ")");
+    if (std::string why = accessProblem(folder, W_OK | X_OK); !why.empty())
+        throw PrefsError(file, "its folder " + folder.string() + " cannot be written (" + why + ")");
+    auto lock = std::make_unique<SaveLock>(file);
+
     if (fs::symlink_status(file, ec).type() == fs::file_type::not_found)
-        return std::unique_ptr<Prefs>(new Prefs(file, PrefsFile::create(file, {}), {}));
+        return std::unique_ptr<Prefs>(new Prefs(file, std::move(lock), PrefsFile::create(file, {}), {}));
+    if (fs::is_regular_file(file, ec)) {
+        if (std::string why = accessProblem(file, R_OK); !why.empty())
+            throw PrefsError(file, "cannot be read (" + why + "); it was left as it is");
+        if (std::string why = accessProblem(file, W_OK); !why.empty())
+            throw PrefsError(file, "is read-only (" + why + "); the game could not save its progress");
+    }
 
     PrefsFile::Checked checked = PrefsFile::check(file);
     if (checked.problem.empty())
-        return std::unique_ptr<Prefs>(new Prefs(file, PrefsFile::open(file), std::move(checked.values)));
-    if (mode == PrefsOpenMode::Strict) throw PrefsError(file, checked.problem);
+        return std::unique_ptr<Prefs>(new Prefs(file, std::move(lock), PrefsFile::open(file), std::move(checked.values)));
+    if (mode == PrefsOpenMode::Strict) throw PrefsError(file, checked.problem, true);
 
     fs::path aside = PrefsFile::moveAside(file);
     log::warning(file.string() + ": " + checked.problem + "; moved it to " + aside.string() +
                  " and started with empty preferences");
-    std::unique_ptr<Prefs> prefs(new Prefs(file, PrefsFile::create(file, {}), {}));
+    std::unique_ptr<Prefs> prefs(new Prefs(file, std::move(lock), PrefsFile::create(file, {}), {}));
     prefs->movedAsideTo_ = std::move(aside);
     return prefs;
 }
 
-std::unique_ptr<Prefs> Prefs::inMemory() { return std::unique_ptr<Prefs>(new Prefs({}, nullptr, {})); }
+std::unique_ptr<Prefs> Prefs::inMemory() { return std::unique_ptr<Prefs>(new Prefs({}, nullptr, nullptr, {})); }
 
 Prefs::~Prefs() {
     try {

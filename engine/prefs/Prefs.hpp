@@ -4,6 +4,7 @@
 
 #include "engine/prefs/PrefsError.hpp"
 #include "engine/prefs/PrefsFile.hpp"
+#include "engine/prefs/SaveLock.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,10 +30,12 @@ public:
     static constexpr std::size_t kMaxKeyBytes = 256;
 
     // Opens the store at `file`, creating it and its parent folders when missing (a missing file is an
-    // empty store). An unreadable, damaged or foreign file throws PrefsError in Strict mode and is not
-    // modified; in MoveAsideBadFile mode it is renamed to "<name>.bad-<YYYYmmdd-HHMMSS>", a warning names
-    // both paths, and the store starts empty. Problems that renaming cannot cure (a folder at the path,
-    // a lock held by another program, a folder that cannot be created) throw in both modes.
+    // empty store), and holds it for the life of the store: a second store on the same file, in this
+    // process or another, is refused. A damaged or foreign file throws PrefsError in Strict mode and is
+    // not modified; in MoveAsideBadFile mode it is renamed to "<name>.bad-<YYYYmmdd-HHMMSS>", a warning
+    // names both paths, and the store starts empty. Problems that renaming cannot cure throw in both
+    // modes and leave the file alone: a file or folder that cannot be read or written, a folder at the
+    // path, a folder that cannot be created, another copy of the game or program holding the file.
     static std::unique_ptr<Prefs> open(const std::filesystem::path& file, PrefsOpenMode mode = PrefsOpenMode::Strict);
 
     // A store with no file, for tests and tools; commit() only clears dirty().
@@ -72,12 +75,14 @@ public:
     const std::optional<std::filesystem::path>& movedAsideTo() const { return movedAsideTo_; }
 
 private:
-    Prefs(std::filesystem::path file, std::unique_ptr<PrefsFile> storage, PrefsFile::Values values);
+    Prefs(std::filesystem::path file, std::unique_ptr<SaveLock> lock, std::unique_ptr<PrefsFile> storage,
+          PrefsFile::Values values);
 
     // Writes the pending changes; returns why that failed, if it did.
     std::optional<std::string> save();
 
     std::filesystem::path path_;
+    std::unique_ptr<SaveLock> lock_;      // released after the file is closed
     std::unique_ptr<PrefsFile> storage_;  // null only for in-memory stores, and after a failed re-creation
     bool persistent_ = false;
     PrefsFile::Values values_;

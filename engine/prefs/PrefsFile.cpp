@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -26,6 +28,14 @@ constexpr int kApplicationId = 0x50726374;
 constexpr int kFormat = 1;
 // Long enough to ride out another program's checkpoint, short enough not to look like a hang.
 constexpr int kBusyTimeoutMs = 2000;
+// While the game runs it holds the save alone; should some other program lock the file anyway, a
+// commit gives up within a frame and is retried the next, instead of stalling every frame.
+constexpr int kPlayBusyTimeoutMs = 5;
+// The one table of a store, exactly as build() makes it.
+constexpr const char* kTableSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kEraseSql = "DELETE FROM prefs WHERE key = ?1";
 // Files SQLite keeps beside a database; they belong to it and must move (or go) with it.
 constexpr std::array<const char*, 3> kSideSuffixes{"-wal", "-shm", "-journal"};
 
@@ -62,11 +72,22 @@ std::string errorText(sqlite3* db, int rc) {
 }
 
 // Turns a failed read of an existing file into the reason shown to the player. Being locked by another
-// program says nothing about the file itself, so that throws instead of becoming a "bad file" verdict.
+// program, or unreadable to this one, says nothing about the file itself, so those throw instead of
+// becoming a "bad file" verdict that would have the file moved aside.
+struct NeedsRecovery {};
+
 std::string readProblem(const fs::path& file, sqlite3* db, int rc) {
+    // A journal beside the file holds a transaction that never finished, or is left over from
+    // something else: only a connection that may write can roll it back or discard it.
+    if ((rc & 0xff) == SQLITE_READONLY && db != nullptr && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
+        throw NeedsRecovery{};
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED: throw PrefsError(file, "is in use by another program (" + errorText(db, rc) + ")");
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: throw PrefsError(file, "cannot be read (" + errorText(db, rc) + "); it was left as it is");
         case SQLITE_NOMEM: throw std::bad_alloc();
         case SQLITE_NOTADB: return "is not an SQLite database";
         case SQLITE_CORRUPT: return "is damaged (" + errorText(db, rc) + ")";
@@ -117,18 +138,51 @@ const char* typeName(int type) {
     }
 }
 
+// The prefs table must be exactly the one the game makes, with nothing hooked onto it: a view, a trigger,
+// a constraint or an index of someone else's could refuse the writes of a whole session.
+std::string schemaProblem(const fs::path& file, sqlite3* db) {
+    StatementPtr schema;
+    int rc = prepare(db, "SELECT type, name, sql FROM sqlite_schema WHERE tbl_name = 'prefs' COLLATE NOCASE", schema);
+    if (rc != SQLITE_OK) return readProblem(file, db, rc);
+    while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+        const std::string type = columnText(schema.get(), 0);
+        const std::string name = columnText(schema.get(), 1);
+        const bool noSql = sqlite3_column_type(schema.get(), 2) == SQLITE_NULL;
+        if (type == "table" && !noSql && columnText(schema.get(), 2) == kTableSql) continue;
+        if (type == "index" && noSql) continue;  // the key's own index
+        if (type == "table") return "has a prefs table the game did not make (" + columnText(schema.get(), 2) + ")";
+        if (type == "view") return "has a view called prefs where its table should be";
+        return "has " + std::string(type == "index" ? "an " : "a ") + type + " '" + name +
+               "' on its prefs table, which the game does not make";
+    }
+    if (rc != SQLITE_DONE) return readProblem(file, db, rc);
+    return {};
+}
+
+// The application id in the header of a database file, read without SQLite; nullopt for any other file.
+std::optional<std::uint32_t> headerApplicationId(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 100> header{};
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
+    if (std::memcmp(header.data(), "SQLite format 3", 16) != 0) return std::nullopt;
+    return static_cast<std::uint32_t>(header[68]) << 24 | static_cast<std::uint32_t>(header[69]) << 16 |
+           static_cast<std::uint32_t>(header[70]) << 8 | header[71];
+}
+
+std::string foreignProblem(long long applicationId) {
+    char text[128];
+    std::snprintf(text, sizeof text, "is an SQLite database of another program (application id %lld, not %d)",
+                  applicationId, kApplicationId);
+    return text;
+}
+
 // Everything that makes a file "ours and intact"; returns the first thing that does not hold.
 std::string inspect(const fs::path& file, sqlite3* db, PrefsFile::Values& values) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     long long applicationId = 0;
     if (int rc = pragmaInt(db, "PRAGMA application_id", applicationId); rc != SQLITE_OK)
         return readProblem(file, db, rc);
-    if (applicationId != kApplicationId) {
-        char text[128];
-        std::snprintf(text, sizeof text, "is an SQLite database of another program (application id %lld, not %d)",
-                      applicationId, kApplicationId);
-        return text;
-    }
+    if (applicationId != kApplicationId) return foreignProblem(applicationId);
 
     std::string integrity;
     if (int rc = pragmaText(db, "PRAGMA quick_check(1)", integrity); rc != SQLITE_OK) return readProblem(file, db, rc);
@@ -145,6 +199,7 @@ std::string inspect(const fs::path& file, sqlite3* db, PrefsFile::Values& values
         if ((rc & 0xff) == SQLITE_ERROR) return "has no usable prefs table (" + errorText(db, rc) + ")";
         return readProblem(file, db, rc);
     }
+    if (std::string shape = schemaProblem(file, db); !shape.empty()) return shape;
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
         int keyType = sqlite3_column_type(rows.get(), 0);
@@ -188,8 +243,7 @@ std::optional<std::string> build(const fs::path& file, const PrefsFile::Values& 
     if (rc != SQLITE_OK) return errorText(db.get(), rc);
     std::string schema = "BEGIN;"
                          "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
-                         "PRAGMA user_version = " + std::to_string(kFormat) + ";"
-                         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+                         "PRAGMA user_version = " + std::to_string(kFormat) + ";" + kTableSql + ";";
     if (auto error = execute(db.get(), schema.c_str())) return error;
     StatementPtr insert;
     if ((rc = prepare(db.get(), "INSERT INTO prefs(key, value) VALUES(?1, ?2)", insert)) != SQLITE_OK)
@@ -237,12 +291,33 @@ PrefsFile::Checked PrefsFile::check(const fs::path& file) {
     for (std::size_t i = 0; i < kSideSuffixes.size(); ++i) sideExisted[i] = present(withSuffix(file, kSideSuffixes[i]));
 
     Checked result;
-    {
-        // Read-only, so that a rejected file cannot be touched: no journal roll-back, no checkpoint.
+    if (fs::file_size(file, ec) == 0 && !ec) {
+        result.problem = "is empty (0 bytes), not a saved game";
+        return result;
+    }
+    auto examine = [&](int flags) {
+        result.values.clear();
         sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
         DbPtr db(raw);
-        result.problem = rc != SQLITE_OK ? readProblem(file, db.get(), rc) : inspect(file, db.get(), result.values);
+        return rc != SQLITE_OK ? readProblem(file, db.get(), rc) : inspect(file, db.get(), result.values);
+    };
+    try {
+        // Read-only, so that a rejected file cannot be touched: no journal roll-back, no checkpoint.
+        result.problem = examine(SQLITE_OPEN_READONLY);
+    } catch (const NeedsRecovery&) {
+        // SQLite's own recovery, which any program opening the file would run, and which leaves a store
+        // as its last commit left it. Only ever for a file of ours; another's is rejected untouched.
+        std::optional<std::uint32_t> id = headerApplicationId(file);
+        if (id == static_cast<std::uint32_t>(kApplicationId)) {
+            try {
+                result.problem = examine(SQLITE_OPEN_READWRITE);
+            } catch (const NeedsRecovery&) {
+                throw PrefsError(file, "cannot be recovered from its journal (the file is read-only)");
+            }
+        } else {
+            result.problem = id ? foreignProblem(*id) : "is not an SQLite database";
+        }
     }
     if (!result.problem.empty()) {
         result.values.clear();
@@ -258,21 +333,25 @@ std::unique_ptr<PrefsFile> PrefsFile::open(const fs::path& file) {
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     DbPtr db(raw);
     if (rc != SQLITE_OK) throw PrefsError(file, "cannot be opened for writing (" + errorText(db.get(), rc) + ")");
+    // SQLite falls back to reading only when it may not write; the game would then lose every commit.
+    if (sqlite3_db_readonly(db.get(), "main") == 1) throw PrefsError(file, "is read-only; the game could not save its progress");
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    // Everything that can fail without writing goes first, so that a refused file is left as it was.
+    std::unique_ptr<PrefsFile> prefsFile(new PrefsFile(file, db.release()));
+    if ((rc = sqlite3_prepare_v2(prefsFile->db_, kUpsertSql, -1, &prefsFile->upsert_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(prefsFile->db_, kEraseSql, -1, &prefsFile->erase_, nullptr)) != SQLITE_OK)
+        throw PrefsError(file, "cannot be prepared for writing (" + errorText(prefsFile->db_, rc) + ")");
 
     // WAL with synchronous=NORMAL: every commit is atomic against a killed process, and a commit per
     // frame costs no fsync. Only a power cut may drop the last commits, never corrupt the file.
     std::string mode;
-    rc = pragmaText(db.get(), "PRAGMA journal_mode=WAL", mode);
+    rc = pragmaText(prefsFile->db_, "PRAGMA journal_mode=WAL", mode);
     if (rc != SQLITE_OK || mode != "wal")
-        throw PrefsError(file, "cannot use write-ahead logging (" + (rc != SQLITE_OK ? errorText(db.get(), rc) : mode) + ")");
-    if (auto error = execute(db.get(), "PRAGMA synchronous=NORMAL")) throw PrefsError(file, "cannot be configured (" + *error + ")");
-
-    std::unique_ptr<PrefsFile> prefsFile(new PrefsFile(file, db.release()));
-    const char* upsert = "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-    if ((rc = sqlite3_prepare_v2(prefsFile->db_, upsert, -1, &prefsFile->upsert_, nullptr)) != SQLITE_OK ||
-        (rc = sqlite3_prepare_v2(prefsFile->db_, "DELETE FROM prefs WHERE key = ?1", -1, &prefsFile->erase_, nullptr)) != SQLITE_OK)
-        throw PrefsError(file, "cannot be prepared for writing (" + errorText(prefsFile->db_, rc) + ")");
+        throw PrefsError(file, "cannot use write-ahead logging (" + (rc != SQLITE_OK ? errorText(prefsFile->db_, rc) : mode) + ")");
+    if (auto error = execute(prefsFile->db_, "PRAGMA synchronous=NORMAL"))
+        throw PrefsError(file, "cannot be configured (" + *error + ")");
+    sqlite3_busy_timeout(prefsFile->db_, kPlayBusyTimeoutMs);
     return prefsFile;
 }
 

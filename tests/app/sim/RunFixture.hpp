@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/common/GameSetup.hpp"
@@ -25,7 +27,8 @@ protected:
     RunFixture() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /
-              (std::string("precinct-sim-") + info->test_suite_name() + "-" + info->name());
+              (std::string("precinct-sim-") + info->test_suite_name() + "-" + info->name() + "-" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

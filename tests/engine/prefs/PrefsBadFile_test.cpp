@@ -52,7 +52,7 @@ std::vector<BadFile> badFiles() {
     return {
         {"GarbageBytes", [](const fs::path& f) { writeBytes(f, std::string(3000, '\x5a') + "not a database"); },
          "is not an SQLite database"},
-        {"EmptyFile", [](const fs::path& f) { writeBytes(f, ""); }, "another program"},
+        {"EmptyFile", [](const fs::path& f) { writeBytes(f, ""); }, "is empty (0 bytes), not a saved game"},
         {"TruncatedStore",
          [](const fs::path& f) {
              storeWithManyKeys(f);
@@ -80,6 +80,27 @@ std::vector<BadFile> badFiles() {
         {"BlobKey",
          [](const fs::path& f) { runSql(f, std::string(kOurHeader) + kOurTable + "INSERT INTO prefs VALUES(x'00ff', 1);"); },
          "a key is stored as a blob"},
+        // Each of these would refuse the writes of a whole session; once, a view was switched to WAL first.
+        {"PrefsIsAView",
+         [](const fs::path& f) {
+             runSql(f, std::string(kOurHeader) + "CREATE TABLE saved(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                                                 "CREATE VIEW prefs AS SELECT key, value FROM saved;");
+         },
+         "has a view called prefs where its table should be"},
+        {"TriggerRefusingWrites",
+         [](const fs::path& f) {
+             runSql(f, std::string(kOurHeader) + kOurTable +
+                           "CREATE TRIGGER frozen BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'frozen'); END;");
+         },
+         "has a trigger 'frozen' on its prefs table, which the game does not make"},
+        {"UniqueIndexOnValues",
+         [](const fs::path& f) { runSql(f, std::string(kOurHeader) + kOurTable + "CREATE UNIQUE INDEX once ON prefs(value);"); },
+         "has an index 'once' on its prefs table"},
+        {"TableOfAnotherShape",
+         [](const fs::path& f) {
+             runSql(f, std::string(kOurHeader) + "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL CHECK(value < 9));");
+         },
+         "has a prefs table the game did not make"},
         {"NewerFormat",
          [](const fs::path& f) { runSql(f, "PRAGMA application_id = 1349673844; PRAGMA user_version = 2;" + std::string(kOurTable)); },
          "newer version"},
@@ -236,6 +257,31 @@ TEST_F(PrefsMoveAsideTest, WriteAheadLogTravelsWithTheBadFile) {
     prefs->set("money", 5);
     prefs.reset();
     EXPECT_EQ(Prefs::open(file)->all(), (std::vector<std::pair<std::string, std::int32_t>>{{"money", 5}}));
+}
+
+// A journal beside a sound store is rolled back or discarded as SQLite's recovery does; it is no
+// reason to call the store damaged. Beside another program's file it changes nothing.
+TEST_F(PrefsMoveAsideTest, StrayJournalBesideASoundStoreIsNoReasonToMoveIt) {
+    Prefs::open(file)->set("money", 42);
+    writeBytes(dir / "prefs.db-journal", std::string(600, 'j'));
+    for (auto mode : {PrefsOpenMode::Strict, PrefsOpenMode::MoveAsideBadFile}) {
+        auto prefs = Prefs::open(file, mode);
+        EXPECT_FALSE(prefs->movedAsideTo());
+        EXPECT_EQ(prefs->get("money"), 42);
+    }
+
+    fs::path foreign = dir / "other.db";
+    runSql(foreign, "CREATE TABLE scores(points INTEGER);");
+    writeBytes(dir / "other.db-journal", std::string(600, 'j'));
+    const std::string original = readBytes(foreign);
+    try {
+        Prefs::open(foreign);
+        FAIL() << "opened another program's file";
+    } catch (const PrefsError& e) {
+        EXPECT_NE(std::string(e.what()).find("is an SQLite database of another program"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readBytes(foreign), original);
+    EXPECT_EQ(readBytes(dir / "other.db-journal"), std::string(600, 'j'));
 }
 
 TEST_F(PrefsMoveAsideTest, StrayLogOfADeletedFileIsNotReplayed) {

@@ -111,6 +111,21 @@ inline int inChild(const std::function<int()>& body) {
     return status;
 }
 
+// Runs `body` in a forked child as an ordinary user (nobody), who owns `dir` from then on: root may write
+// to any file, so saves that cannot be written can only be tried as someone else.
+inline int asOrdinaryUser(const fs::path& dir, const std::function<int()>& body) {
+    return inChild([&] {
+        if (geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (chown(dir.c_str(), kNobody, kNobody) != 0) return 97;
+            for (const auto& entry : fs::recursive_directory_iterator(dir))
+                if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) return 97;
+            if (setgid(kNobody) != 0 || setuid(kNobody) != 0) return 98;
+        }
+        return body();
+    });
+}
+
 // Inside a child: reports the failing line and ends the child with it as exit code.
 #define PREFS_CHILD_CHECK(condition)                                                      \
     do {                                                                                  \
