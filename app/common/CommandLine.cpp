@@ -14,7 +14,8 @@ double parseSeconds(const std::string& option, const std::string& value, bool al
     }
     bool inRange = std::isfinite(out) && (allowZero ? out >= 0 : out > 0);
     if (value.empty() || used != value.size() || !inRange)
-        throw UsageError(option + ": '" + value + "' is not " + (allowZero ? "a number of seconds (0 or more)" : "a positive number of seconds"));
+        throw UsageError(option + ": '" + value.substr(0, 40) + (value.size() > 40 ? "..." : "") + "' is not " +
+                         (allowZero ? "a number of seconds (0 or more)" : "a positive number of seconds"));
     return out;
 }
 

@@ -20,7 +20,7 @@ T parseWhole(const std::string& option, const std::string& value) {
     T out{};
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
     if (value.empty() || ec != std::errc() || ptr != value.data() + value.size())
-        throw UsageError(option + ": '" + value + "' is not a valid number");
+        throw UsageError(option + ": '" + value.substr(0, 40) + (value.size() > 40 ? "..." : "") + "' is not a valid number");
     return out;
 }
 

@@ -1,7 +1,7 @@
 #include "app/sim/Options.hpp"
 
 #include "app/sim/AdScript.hpp"
-
+#include "engine/core/JsonText.hpp"
 
 namespace sim {
 
@@ -73,12 +73,14 @@ Options parseOptions(const std::vector<std::string>& args) {
             for (std::string& name : parseAdOption(value())) o.ads.push_back(std::move(name));
         } else if (a == "--move-bad-save") o.moveBadSave = true;
         else if (a == "--quiet") o.quiet = true;
-        else throw UsageError("unknown option '" + a + "' (see --help)");
+        else throw UsageError("unknown option '" + engine::clipped(a) + "' (see --help)");
     }
     if (o.seconds && o.frames) throw UsageError("give --seconds or --frames, not both");
     if (o.botChart && !o.bot) throw UsageError("--bot-chart only goes with --bot");
     if (o.replay && (o.bot || o.script || o.seedGiven || o.sceneGiven))
         throw UsageError("--replay plays the session's own seed, scene and touches: no --bot, --script, --seed or --scene");
+    // The frame count must fit a frame counter, whatever the frame rate.
+    if (o.seconds && *o.seconds * o.fps > 1e12) throw UsageError("--seconds: too long a run (at most 1e12 frames)");
     return o;
 }
 

@@ -32,6 +32,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--bot", "--until-rank", "0"}, "--until-rank: must be at least 1"},
         {{"--replay", "r.jsonl", "--seed", "3"}, "--replay plays the session's own seed"},
         {{"--replay", "r.jsonl", "--bot"}, "--replay plays the session's own seed"},
+        // Once a frame count past what a long holds.
+        {{"--seconds", "1e300"}, "--seconds: too long a run"},
     };
     for (const Case& c : cases) {
         try {
