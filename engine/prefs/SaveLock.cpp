@@ -18,6 +18,16 @@ std::filesystem::path SaveLock::lockFileOf(const std::filesystem::path& file) {
     return lock;
 }
 
+namespace {
+
+bool sameFile(int fd, const std::filesystem::path& path) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
 SaveLock::SaveLock(const std::filesystem::path& file) : path_(lockFileOf(file)) {
     // flock, not fcntl: SQLite's own fcntl locks on the database would be dropped by any close of
     // another descriptor of that file, and flock locks of two descriptors conflict within one process too.
@@ -39,19 +49,18 @@ SaveLock::SaveLock(const std::filesystem::path& file) : path_(lockFileOf(file)) 
         }
         // The holder before us removes the file as it lets go: a lock on a file no longer at the path
         // holds nothing, so take the one that is there now.
-        struct stat held {}, named {};
-        if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino)
-            return;
+        if (sameFile(fd_, path_)) return;
         ::close(fd_);
         fd_ = -1;
     }
 }
 
+
 SaveLock::~SaveLock() {
     if (fd_ < 0) return;
-    // Removed while still held, so that whoever locks next finds the file gone and makes a new one.
-    ::unlink(path_.c_str());
+    // Removed while still held, so that whoever locks next finds the file gone and makes a new one; a
+    // file at the path that is not ours (the folder was cleared and another copy started) is left alone.
+    if (sameFile(fd_, path_)) ::unlink(path_.c_str());
     ::close(fd_);
 }
 
