@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/scene/JsonDocument.hpp"
 #include "engine/scene/PrefabLibrary.hpp"
 #include "engine/scene/SceneBuilder.hpp"
@@ -14,6 +15,9 @@ namespace engine {
 
 namespace {
 
+// Files included by included files, counted from the scene file; each level is a recursion.
+constexpr std::size_t kMaxIncludeNesting = 16;
+
 // Adds a list of root descriptions, reading `{"include": "file.json"}` entries in place: the included
 // file's roots join the scene where the entry stands, and its references resolve scene-wide, as if
 // written in the scene file. This is what lets each area of a large scene live in its own file.
@@ -21,7 +25,8 @@ class RootList {
 public:
     RootList(SceneBuilder& builder, std::filesystem::path folder, const std::string& source)
         : builder_(builder), folder_(std::move(folder)) {
-        if (!folder_.empty()) open_.push_back(std::filesystem::weakly_canonical(source));
+        std::error_code ec;
+        if (!folder_.empty()) open_.push_back(std::filesystem::weakly_canonical(source, ec));
     }
 
     void add(const nlohmann::json& objects, const Origin& origin) {
@@ -40,15 +45,20 @@ private:
         if (desc.size() != 1 || !desc["include"].is_string())
             throw SceneError(where + ": an include entry is {\"include\": \"file.json\"} and nothing else");
         const std::string name = desc["include"].get<std::string>();
+        const std::string shown = "include '" + clipped(name) + "'";
         const std::filesystem::path relative(name);
-        if (folder_.empty()) throw SceneError(where + ": include '" + name + "': only scene files can include");
+        if (folder_.empty()) throw SceneError(where + ": " + shown + ": only scene files can include");
         bool climbs = std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
         if (relative.empty() || relative.is_absolute() || climbs || relative.extension() != ".json")
-            throw SceneError(where + ": include '" + name +
-                             "': name a .json file inside the scene's folder, without '..'");
-        const std::filesystem::path file = std::filesystem::weakly_canonical(folder_ / relative);
+            throw SceneError(where + ": " + shown + ": name a .json file inside the scene's folder, without '..'");
+        std::error_code ec;
+        const std::filesystem::path file = std::filesystem::weakly_canonical(folder_ / relative, ec);
+        if (ec) throw SceneError(where + ": " + shown + ": " + ec.message());
         if (std::find(open_.begin(), open_.end(), file) != open_.end())
-            throw SceneError(where + ": include '" + name + "' includes itself");
+            throw SceneError(where + ": " + shown + " includes itself");
+        if (open_.size() > kMaxIncludeNesting)
+            throw SceneError(where + ": " + shown + ": files are included more than " +
+                             std::to_string(kMaxIncludeNesting) + " deep");
         const nlohmann::json& doc = documents_.emplace_back(readJsonFile(folder_ / relative));
         const Origin& included = builder_.fileOrigin(name, &origin);
         if (!doc.is_object() || doc.size() != 1 || !doc.contains("objects") || !doc["objects"].is_array())

@@ -75,6 +75,27 @@ TEST_F(Limits, ObjectsAndPrefabsNestOnlySoDeep) {
     }() + "/Leaf"), nullptr) << "50 objects deep across two prefabs is fine";
 }
 
+TEST_F(Limits, IncludedFilesNestOnlySoDeep) {
+    for (int i = 1; i <= 20; ++i)
+        write("scenes/part" + std::to_string(i) + ".json",
+              i == 20 ? R"({"objects": [{"name": "Deepest"}]})"
+                      : R"({"objects": [{"include": "part)" + std::to_string(i + 1) + R"(.json"}]})");
+    write("scenes/deep.json", R"({"objects": [{"include": "part1.json"}]})");
+    try {
+        SceneLoader(engine).loadFile(dir / "scenes" / "deep.json");
+        FAIL() << "loaded";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("files are included more than 16 deep"), std::string::npos) << e.what();
+    }
+    write("scenes/huge.json", R"({"objects": [{"include": ")" + std::string(1 << 16, 'n') + R"(.json"}]})");
+    try {
+        SceneLoader(engine).loadFile(dir / "scenes" / "huge.json");
+        FAIL() << "loaded";
+    } catch (const SceneError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 600u) << "a name too long for the file system is cut short";
+    }
+}
+
 // A megabyte of name once took a second to compare against every type and field, and came back in
 // full in the message.
 TEST_F(Limits, HugeNamesGiveShortMessages) {
