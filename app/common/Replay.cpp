@@ -10,6 +10,7 @@
 #include "app/common/GameSetup.hpp"
 #include "app/common/Query.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -37,8 +38,10 @@ std::map<std::string, std::int32_t> prefsFrom(const json& j) {
     std::map<std::string, std::int32_t> out;
     if (!j.is_object()) throw ReplayError("\"prefs\" must be an object of whole numbers");
     for (const auto& [key, value] : j.items()) {
-        if (!value.is_number_integer()) throw ReplayError("saved key \"" + key + "\" is not a whole number");
-        out[key] = value.get<std::int32_t>();
+        if (!value.is_number_integer()) throw ReplayError("saved key \"" + engine::clipped(key) + "\" is not a whole number");
+        std::optional<std::int32_t> n = engine::int32Of(value);
+        if (!n) throw ReplayError("saved key \"" + engine::clipped(key) + "\" does not fit in 32 bits");
+        out[key] = *n;
     }
     return out;
 }
@@ -204,7 +207,7 @@ Replay Replay::load(const std::filesystem::path& file) {
         while (std::getline(in, text)) {
             ++number;
             if (text.empty()) continue;
-            json j = json::parse(text);
+            json j = engine::parseJsonText(text, "line");
             if (!j.is_object()) throw ReplayError("each line must be a JSON object");
             if (number == 1) {
                 if (j.value("replay", 0) != 1) throw ReplayError("not a session recording (no \"replay\": 1 header)");
@@ -216,7 +219,7 @@ Replay Replay::load(const std::filesystem::path& file) {
                 r.header.prefs = prefsFrom(j.at("prefs"));
             } else if (j.contains("f")) {
                 Frame f;
-                f.dt = j["f"].get<float>();
+                f.dt = engine::floatOf(j["f"]).value_or(-1.0f);
                 if (!(f.dt >= 0.0f && f.dt < 10.0f)) throw ReplayError("frame length out of range");
                 if (j.contains("in")) f.inputs = j["in"];
                 if (!f.inputs.is_array()) throw ReplayError("\"in\" must be a list");
@@ -231,8 +234,11 @@ Replay Replay::load(const std::filesystem::path& file) {
         }
     } catch (const ReplayError& e) {
         throw ReplayError(file.string() + ":" + std::to_string(number) + ": " + e.what());
+    } catch (const engine::JsonTextError& e) {
+        throw ReplayError(file.string() + ":" + std::to_string(number) + ": " + e.problem() + " at column " +
+                          std::to_string(e.column()));
     } catch (const json::exception& e) {
-        throw ReplayError(file.string() + ":" + std::to_string(number) + ": " + e.what());
+        throw ReplayError(file.string() + ":" + std::to_string(number) + ": " + engine::clipped(e.what(), 200));
     }
     if (number == 0) throw ReplayError(file.string() + ": the recording is empty");
     return r;

@@ -38,7 +38,7 @@ bool kindOfFile(const fs::path& file, Kind& kind) {
     else if (name == "index.json") kind = Kind::Index;
     else if (name == "services.json") kind = Kind::Services;
     else if (name == "materials.json") kind = Kind::Materials;
-    else if (folder == "scenes") kind = Kind::Scene;
+    else if (folder == "scenes" || file.parent_path().parent_path().filename() == "scenes") kind = Kind::Scene;
     else if (folder == "prefabs") kind = Kind::Prefab;
     else if (folder == "animators") kind = Kind::Animator;
     else {
@@ -55,11 +55,13 @@ bool kindOfFile(const fs::path& file, Kind& kind) {
 }
 
 ContentFuzzer::ContentFuzzer(const fs::path& scratch) : scratch_(scratch) {
-    fs::create_directories(scratch_ / "content" / "scenes");
-    // The files the real build index names, so that a mutated index can also find its scenes.
-    for (const char* scene : {"start.json", "city.json", "demo.json"}) std::ofstream(scratch_ / "content" / "scenes" / scene);
+    // The scene folder is copied, so that a mutated scene finds the files it includes and a mutated
+    // index the scenes it names.
+    const engine::Content content = engine::Content::locate(PRECINCT_CONTENT_DIR);
+    fs::create_directories(scratch_ / "content");
+    fs::copy(content.scenes(), scratch_ / "content" / "scenes", fs::copy_options::recursive);
     app::SetupOptions options;
-    options.content = engine::Content::locate(PRECINCT_CONTENT_DIR);
+    options.content = content;
     options.dataDir = scratch_ / "data";
     game_ = std::make_unique<app::GameSetup>(options);
     // Warnings about accepted but odd values would flood the output; what is refused comes back as errors.
@@ -78,9 +80,10 @@ void writeFile(const fs::path& file, std::string_view text) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-// Loads a scene and tears it down unwoken, as the loader does with a scene that fails.
-void loadScene(engine::Engine& engine, std::string_view text, const std::string& source) {
-    std::unique_ptr<engine::Scene> scene = engine::SceneLoader(engine).loadText(text, source);
+// Loads a scene file and tears the scene down unwoken, as the loader does with a scene that fails.
+void loadScene(engine::Engine& engine, const fs::path& file, std::string_view text) {
+    writeFile(file, text);
+    std::unique_ptr<engine::Scene> scene = engine::SceneLoader(engine).loadFile(file);
     scene->destroyAll();
     engine.sceneUnloading(*scene);
 }
@@ -91,12 +94,12 @@ bool ContentFuzzer::run(Kind kind, std::string_view text) {
     engine::Engine& engine = game_->engine();
     try {
         switch (kind) {
-            case Kind::Scene: loadScene(engine, text, "fuzz.json"); break;
+            case Kind::Scene: loadScene(engine, scratch_ / "content" / "scenes" / "fuzz.json", text); break;
             case Kind::Prefab: {
                 engine::PrefabLibrary& prefabs = engine.get<engine::PrefabLibrary>();
                 prefabs.define("fuzzed", text);
-                loadScene(engine, R"({"objects": [{"prefab": "fuzzed"}, {"prefab": "fuzzed", "name": "Again"}]})",
-                          "fuzz.json");
+                loadScene(engine, scratch_ / "content" / "scenes" / "fuzz.json",
+                          R"({"objects": [{"prefab": "fuzzed"}, {"prefab": "fuzzed", "name": "Again"}]})");
                 break;
             }
             case Kind::Animator:

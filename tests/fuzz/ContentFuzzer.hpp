@@ -19,8 +19,8 @@ inline constexpr Kind kKinds[] = {Kind::Scene,    Kind::Prefab,    Kind::Animato
                                   Kind::Services, Kind::Materials, Kind::Script};
 
 const char* nameOf(Kind kind);
-// The kind of a content or script file, from where it lives: content/scenes/x.json is a scene,
-// tests/fuzz/corpus/prefab-x.json a prefab.
+// The kind of a content or script file, from where it lives: content/scenes/x.json and the files it
+// includes (content/scenes/city/x.json) are scenes, tests/fuzz/corpus/prefab-x.json is a prefab.
 bool kindOfFile(const std::filesystem::path& file, Kind& kind);
 
 class ContentFuzzer {

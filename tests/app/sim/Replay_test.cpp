@@ -76,6 +76,11 @@ TEST_F(Recording, ADamagedRecordingIsRefusedWithItsFileAndLine) {
         {header + "\n{\"f\": 0.02, \"in\": 3}\n", ":2: \"in\" must be a list"},
         {header + "\n{\"f\": 0.02}\n{\"end\": {\"prefs\": {\"money\": 1.5}}}\n", ":3: saved key \"money\" is not a whole number"},
         {header + "\n{\"f\": 0.02\n", ":2: "},
+        // Once a frame length past a float, a saved value wrapped to another number, a stack overflow.
+        {header + "\n{\"f\": 1e300}\n", ":2: frame length out of range"},
+        {header + "\n{\"f\": 0.02}\n{\"end\": {\"prefs\": {\"money\": 18446744073709551000}}}\n", ":3: saved key \"money\" does not fit in 32 bits"},
+        {header + "\n{\"f\": 0.02, \"in\": " + std::string(100000, '[') + std::string(100000, ']') + "}\n",
+         ":2: nesting deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

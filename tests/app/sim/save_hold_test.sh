@@ -17,12 +17,17 @@ trap cleanup EXIT
 mkfifo "$work/trace"
 exec 3<>"$work/trace"
 "$sim" --data-dir "$work/data" --scene "$scene" --frames 100000000 --print-every 0.02 \
-    --print '/Nobody#T.f' >&3 2>"$work/first.err" &
+    --print '/Sun#Light.intensity' >&3 2>"$work/first.err" &
 first=$!
 for _ in $(seq 200); do
     [ -e "$work/data/prefs.sqlite.lock" ] && break
     sleep 0.05
 done
+if [ ! -e "$work/data/prefs.sqlite.lock" ]; then
+    echo "FAIL: the first runner never took its save:"
+    cat "$work/first.err"
+    exit 1
+fi
 
 "$sim" --data-dir "$work/data" --scene "$scene" --seconds 1 >/dev/null 2>"$work/second.err"
 status=$?
