@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/common/CommandLine.hpp"
+#include "engine/core/JsonText.hpp"
 #include "game/services/AdTools.hpp"
 
 namespace sim {
@@ -10,11 +11,11 @@ namespace sim {
 void parseAdAction(const nlohmann::json& line, Action& action, const std::string& source, int lineNumber) {
     auto fail = [&](const std::string& why) { throw ScriptError(source + ":" + std::to_string(lineNumber) + ": " + why); };
     for (const auto& [key, value] : line.items())
-        if (key != "ads" && key != "on" && key != "at") fail("unknown key \"" + key + "\"");
+        if (key != "ads" && key != "on" && key != "at") fail("unknown key \"" + engine::clipped(key) + "\"");
     if (!line["ads"].is_string()) fail("\"ads\" must be one of " + game::adToolNames());
     const std::string name = line["ads"].get<std::string>();
     const auto tool = game::adToolFromName(name);
-    if (!tool) fail("\"ads\": unknown tool \"" + name + "\"; expected one of " + game::adToolNames());
+    if (!tool) fail("\"ads\": unknown tool \"" + engine::clipped(name) + "\"; expected one of " + game::adToolNames());
     action.kind = Action::Kind::Ads;
     action.target = name;
     if (line.contains("on")) {
@@ -31,7 +32,7 @@ std::vector<std::string> parseAdOption(const std::string& value) {
         const std::size_t comma = value.find(',', from);
         const std::string name = value.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
         if (!game::adToolFromName(name))
-            throw app::UsageError("--ads: unknown tool '" + name + "'; expected one or more of " + game::adToolNames() +
+            throw app::UsageError("--ads: unknown tool '" + engine::clipped(name) + "'; expected one or more of " + game::adToolNames() +
                              ", separated by commas");
         names.push_back(name);
         if (comma == std::string::npos) break;
