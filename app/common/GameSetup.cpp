@@ -3,23 +3,12 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/common/DemoClock.hpp"
-#include "engine/animation/Animation.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/navigation/Navigation.hpp"
-#include "engine/physics/Physics.hpp"
-#include "engine/render/Render.hpp"
-#include "engine/scene/SceneFiles.hpp"
+#include "engine/prefs/PrefsSystem.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/services/LocalAdClock.hpp"
-#include "engine/ui/UiSystem.hpp"
-#include "game/arrests/ArrestsTypes.hpp"
-#include "game/city/CityTypes.hpp"
-#include "game/player/JoystickTypes.hpp"
-#include "game/player/PlayerTypes.hpp"
-#include "game/services/ServicesTypes.hpp"
-#include "engine/prefs/PrefsSystem.hpp"
+#include "engine/setup/Modules.hpp"
+#include "game/GameTypes.hpp"
 
 namespace app {
 
@@ -72,21 +61,8 @@ GameSetup::GameSetup(const SetupOptions& options) : content_(options.content), c
     e.provide<engine::RevenueAnalytics>(&located.revenueAnalytics);
     e.provide<engine::WebOpener>(&located.web);
     e.provide<engine::ServiceConfig>(&config_);
-    // Frame order of the modules: input, then UI (touches first), physics before render (projectiles
-    // are cast after the physics step), navigation before animation.
-    engine::installSceneFiles(e, content_);
-    engine::installInput(e);
-    engine::installUi(e);
-    engine::installPhysics(e);
-    engine::installRender(e, content_);
-    engine::installNavigation(e);
-    engine::installAnimation(e, content_);
-    registerDemoTypes(e.types());
-    game::registerServicesTypes(e.types());
-    game::registerPlayerTypes(e.types());
-    game::registerJoystickTypes(e.types());
-    game::registerCityTypes(e.types());
-    game::registerArrestsTypes(e.types());
+    engine::installModules(e, content_);
+    game::registerGameTypes(e.types());
 
     // A careless log line must not leak a configured secret.
     engine::log::setRedactor([redactor = config_.redactor()](std::string text) { return redactor.apply(std::move(text)); });

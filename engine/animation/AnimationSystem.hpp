@@ -12,6 +12,7 @@ class Animator;
 
 class AnimationSystem : public EngineSystem {
 public:
+    FrameSlot slot() const override { return FrameSlot::Animation; }
     // Animators join when they wake and leave when destroyed; both are safe during frameStep.
     void add(Animator& animator);
     void remove(Animator& animator);

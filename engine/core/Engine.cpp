@@ -9,6 +9,21 @@ namespace {
 constexpr int kMaxFixedStepsPerFrame = 10;
 }  // namespace
 
+const char* toString(FrameSlot slot) {
+    switch (slot) {
+        case FrameSlot::Services: return "Services";
+        case FrameSlot::Input: return "Input";
+        case FrameSlot::Ui: return "Ui";
+        case FrameSlot::Physics: return "Physics";
+        case FrameSlot::Render: return "Render";
+        case FrameSlot::Particles: return "Particles";
+        case FrameSlot::Navigation: return "Navigation";
+        case FrameSlot::Animation: return "Animation";
+        case FrameSlot::Store: return "Store";
+    }
+    return "?";
+}
+
 Engine::Engine(std::uint64_t seed)
     : random_(seed), scheduler_(time_), scenes_(std::make_unique<SceneManager>(*this)) {
     provide<Time>(&time_);
@@ -24,6 +39,18 @@ Engine::~Engine() {
     scenes_.reset();
     systems_.clear();
     while (!owned_.empty()) owned_.pop_back();
+}
+
+void Engine::addSystem(EngineSystem& system) {
+    auto after = std::upper_bound(systems_.begin(), systems_.end(), system.slot(),
+                                  [](FrameSlot slot, const EngineSystem* s) { return slot < s->slot(); });
+    systems_.insert(after, &system);
+}
+
+std::vector<FrameSlot> Engine::frameOrder() const {
+    std::vector<FrameSlot> out;
+    for (const EngineSystem* s : systems_) out.push_back(s->slot());
+    return out;
 }
 
 template <class F>

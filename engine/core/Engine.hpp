@@ -19,10 +19,24 @@
 
 namespace engine {
 
+// Where a module runs in the frame. Every frame hook walks the modules in this order, whatever order
+// they were installed in, so the game, the headless runner, the desktop and every test fixture run
+// the same frame:
+//   realTimeStep  Services (the simulated ad network, on the real clock, also while the game is paused)
+//   beginFrame    Input (this frame's touches), Ui, Render
+//   fixedStep     Physics (the step, then trigger and contact callbacks), Particles (projectile hits)
+//   frameStep     Render, Particles, Navigation (agents move), Animation (controllers, clip events)
+//   endOfFrame    Store (the preference store commits what this frame saved)
+enum class FrameSlot { Services, Input, Ui, Physics, Render, Particles, Navigation, Animation, Store };
+
+const char* toString(FrameSlot slot);
+
 // A module that takes part in the frame at fixed points.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // Its place in the frame; modules of one slot run in install order.
+    virtual FrameSlot slot() const = 0;
     // Every frame, paused or not, right after the main-thread queue: modules on the real clock (the
     // simulated ad network), with the frame's real seconds.
     virtual void realTimeStep(float /*realDt*/) {}
@@ -54,16 +68,18 @@ public:
     MainThreadQueue& mainThread() { return mainThread_; }
 
     // Takes ownership of a module (physics world, navigation, store...), provides it as a service of
-    // type T and, when it is an EngineSystem, runs it in the frame in the order added. Owned modules
-    // outlive every scene, so components may call them from onDestroy.
+    // type T and, when it is an EngineSystem, runs it in the frame at its slot. Owned modules outlive
+    // every scene, so components may call them from onDestroy.
     template <class T> T& own(std::unique_ptr<T> module) {
         T& ref = *module;
         provide<T>(&ref);
-        if constexpr (std::is_base_of_v<EngineSystem, T>) systems_.push_back(&ref);
+        if constexpr (std::is_base_of_v<EngineSystem, T>) addSystem(ref);
         owned_.push_back(std::shared_ptr<void>(std::move(module)));
         return ref;
     }
+    // The modules in frame order.
     const std::vector<EngineSystem*>& systems() const { return systems_; }
+    std::vector<FrameSlot> frameOrder() const;
 
     // Service locator: modules and the app provide their services; components find them by type.
     template <class T> void provide(T* service) { services_[std::type_index(typeid(T))] = service; }
@@ -93,6 +109,7 @@ public:
 private:
     template <class F> void forEachScene(F&& f);
     void endFrame();
+    void addSystem(EngineSystem& system);
 
     Time time_;
     Random random_;

@@ -18,6 +18,7 @@ namespace engine {
 
 class Input : public EngineSystem {
 public:
+    FrameSlot slot() const override { return FrameSlot::Input; }
     // Raw events, queued for the next frame in the order they arrive. Finger ids are non-negative.
     // Every touch shows one Began frame and one Ended frame, even when its down and up arrive between
     // the same two frames: the up (and anything after it for that finger) then waits one frame.

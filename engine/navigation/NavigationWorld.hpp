@@ -18,6 +18,7 @@ class NavMeshAgent;
 
 class NavigationWorld : public EngineSystem {
 public:
+    FrameSlot slot() const override { return FrameSlot::Navigation; }
     struct Stats {
         int fullBuilds = 0;          // times the whole mesh was built (once per scene, as a rule)
         int tilesBuilt = 0;          // tiles built so far, full builds included

@@ -59,6 +59,7 @@ struct PhysicsAccess;
 
 class PhysicsWorld : public EngineSystem {
 public:
+    FrameSlot slot() const override { return FrameSlot::Physics; }
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

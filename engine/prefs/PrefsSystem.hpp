@@ -11,6 +11,7 @@ namespace engine {
 
 class PrefsSystem : public EngineSystem {
 public:
+    FrameSlot slot() const override { return FrameSlot::Store; }
     explicit PrefsSystem(std::unique_ptr<Prefs> prefs) : prefs_(std::move(prefs)) {}
     ~PrefsSystem() override { prefs_->commit(); }
 

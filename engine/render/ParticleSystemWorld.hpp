@@ -13,6 +13,7 @@ class ParticleEffect;
 
 class ParticleSystemWorld : public EngineSystem {
 public:
+    FrameSlot slot() const override { return FrameSlot::Particles; }
     explicit ParticleSystemWorld(Engine& engine) : engine_(engine) {}
 
     // Effects join when they wake and leave when destroyed; both are safe inside a hit callback.

@@ -13,6 +13,7 @@ class Renderer;
 
 class RenderWorld : public EngineSystem {
 public:
+    FrameSlot slot() const override { return FrameSlot::Render; }
     explicit RenderWorld(Engine& engine) : engine_(engine) {}
 
     // A renderer joins while it blends; both are safe during frameStep.

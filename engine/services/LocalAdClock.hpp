@@ -17,6 +17,7 @@ public:
     LocalAdClock(const LocalAdClock&) = delete;
     LocalAdClock& operator=(const LocalAdClock&) = delete;
 
+    FrameSlot slot() const override { return FrameSlot::Services; }
     void realTimeStep(float realDt) override { ads_.advance(realDt); }
 
 private:

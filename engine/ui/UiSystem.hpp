@@ -27,6 +27,7 @@ class Input;
 
 class UiSystem : public EngineSystem {
 public:
+    FrameSlot slot() const override { return FrameSlot::Ui; }
     UiSystem(Engine& engine, Input& input);
 
     // True when that finger's touch this frame lies on an active, enabled raycast target (image, button,

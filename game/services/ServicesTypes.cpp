@@ -1,8 +1,6 @@
 #include "game/services/ServicesTypes.hpp"
 
 #include "engine/core/TypeRegistry.hpp"
-#include "game/progress/loadfuckingscene.hpp"
-#include "game/progress/loading.hpp"
 #include "game/services/BannerManager.hpp"
 #include "game/services/InterstitialManager.hpp"
 #include "game/services/RewardVideoManager.hpp"
@@ -25,8 +23,6 @@ void registerServicesTypes(engine::TypeRegistry& types) {
     types.add<intializeadsdk>("intializeadsdk");
     types.add<RewardVideoManager>("RewardVideoManager");
     types.add<spinreward>("spinreward");
-    types.add<loading>("loading");
-    types.add<loadfuckingscene>("loadfuckingscene");
 }
 
 }  // namespace game

@@ -1,5 +1,4 @@
-// Registers the ad and analytics components, and the start scene's loading components that come with
-// them, so that scene files can name them.
+// Registers the ad and analytics components, so that scene files can name them.
 #pragma once
 
 namespace engine {
@@ -9,7 +8,7 @@ class TypeRegistry;
 namespace game {
 
 // reportevent, purchasevent, analyticsboot, InterstitialManager, adAnnounce, BannerManager,
-// intializeadsdk, RewardVideoManager, spinreward, loading, loadfuckingscene.
+// intializeadsdk, RewardVideoManager, spinreward.
 void registerServicesTypes(engine::TypeRegistry& types);
 
 }  // namespace game

@@ -1,5 +1,6 @@
-// An engine with animation, render state, input and UI installed over a scratch content folder with a
-// few materials and a figure's animation controller: the state the desktop draws, built in code.
+// An engine with the engine's modules installed as the game installs them, over a scratch content
+// folder with a few materials and a figure's animation controller: the state the desktop draws, built
+// in code.
 #pragma once
 
 #include <filesystem>
@@ -9,12 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/Animation.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/render/Render.hpp"
 #include "engine/render/Screen.hpp"
-#include "engine/ui/UiSystem.hpp"
+#include "engine/setup/Modules.hpp"
 
 namespace desktop::testing {
 
@@ -39,9 +38,7 @@ protected:
         })";
         content = engine::Content{root};
         engine.provide<engine::Content>(&content);
-        engine::installAnimation(engine, content);
-        engine::installRender(engine, content);
-        engine::installUi(engine);
+        engine::installModules(engine, content);
         engine.get<engine::Screen>() = engine::Screen{540, 960};
     }
     ~DesktopTest() override { std::filesystem::remove_all(root); }

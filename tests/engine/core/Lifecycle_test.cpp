@@ -18,6 +18,37 @@ TEST_F(Lifecycle, FrameRunsHooksInDocumentedOrder) {
     EXPECT_EQ(journal, expected);
 }
 
+// A module that notes each frame hook it receives, under its slot's name.
+class SlotRecorder : public EngineSystem {
+public:
+    SlotRecorder(FrameSlot slot, Journal& journal) : slot_(slot), journal_(journal) {}
+    FrameSlot slot() const override { return slot_; }
+    void beginFrame(float) override { note("begin"); }
+    void fixedStep(float) override { note("fixed"); }
+    void frameStep(float) override { note("step"); }
+    void endOfFrame() override { note("end"); }
+
+private:
+    void note(const char* hook) { journal_.push_back(std::string(toString(slot_)) + "." + hook); }
+    FrameSlot slot_;
+    Journal& journal_;
+};
+struct Late : SlotRecorder { using SlotRecorder::SlotRecorder; };
+struct Early : SlotRecorder { using SlotRecorder::SlotRecorder; };
+struct Middle : SlotRecorder { using SlotRecorder::SlotRecorder; };
+
+TEST_F(Lifecycle, ModulesRunInTheirFrameSlotWhateverOrderTheyWereInstalledIn) {
+    // Installed backwards, as a fixture that grew one module at a time might.
+    engine.own(std::make_unique<Late>(FrameSlot::Animation, journal));
+    engine.own(std::make_unique<Middle>(FrameSlot::Navigation, journal));
+    engine.own(std::make_unique<Early>(FrameSlot::Physics, journal));
+    EXPECT_EQ(engine.frameOrder(), (std::vector<FrameSlot>{FrameSlot::Physics, FrameSlot::Navigation, FrameSlot::Animation}));
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"Physics.begin", "Navigation.begin", "Animation.begin", "Physics.fixed", "Navigation.fixed",
+                                "Animation.fixed", "Physics.step", "Navigation.step", "Animation.step", "Physics.end",
+                                "Navigation.end", "Animation.end"}));
+}
+
 TEST_F(Lifecycle, SceneBuiltInOneGoWakesEveryoneBeforeAnyStart) {
     auto built = std::make_unique<Scene>(engine, "built", 3);
     built->beginBuilding();

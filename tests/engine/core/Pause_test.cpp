@@ -21,6 +21,7 @@ public:
 class RealClockModule : public EngineSystem {
 public:
     explicit RealClockModule(Time& time) : time_(time) {}
+    FrameSlot slot() const override { return FrameSlot::Services; }
     void realTimeStep(float dt) override {
         seen += dt;
         time_.setPaused(seen > 1.01 && seen < 4.01);

@@ -10,14 +10,12 @@
 #include "engine/core/Scene.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
 #include "engine/navigation/NavSurface.hpp"
-#include "engine/navigation/Navigation.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
-#include "game/arrests/ArrestsTypes.hpp"
 #include "game/arrests/SATRS.hpp"
 #include "game/arrests/prison.hpp"
 #include "game/arrests/thief.hpp"
@@ -30,8 +28,6 @@ namespace game::testing {
 class ArrestsFixture : public PlayerFixture {
 protected:
     ArrestsFixture() {
-        engine::installNavigation(engine);
-        game::registerArrestsTypes(engine.types());
         sceneContent[1] = [this](engine::Scene& s) {
             buildCity(s);
             buildArrests(s);

@@ -7,15 +7,10 @@
 #include <string>
 
 #include "engine/core/Content.hpp"
-#include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/OffscreenIndicator.hpp"
 #include "engine/render/ParticleEffect.hpp"
-#include "engine/render/Render.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/city/CityTypes.hpp"
-#include "game/player/JoystickTypes.hpp"
-#include "game/player/PlayerTypes.hpp"
 #include "game/player/joystickmovement.hpp"
 #include "game/player/cameramovement.hpp"
 #include "game/player/policemain.hpp"
@@ -26,11 +21,6 @@ namespace game::testing {
 class PlayerFixture : public AdsFixture {
 protected:
     PlayerFixture() {
-        engine::installPhysics(engine);  // before render: bullets are cast after the physics step
-        engine::installRender(engine, content);
-        game::registerPlayerTypes(engine.types());
-        game::registerCityTypes(engine.types());
-        game::registerJoystickTypes(engine.types());
         startManagers();
         sceneContent[1] = [this](engine::Scene& s) { buildCity(s); };
     }

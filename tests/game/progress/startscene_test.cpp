@@ -4,7 +4,6 @@
 
 #include "engine/input/Input.hpp"
 #include "engine/scene/Instantiate.hpp"
-#include "engine/scene/SceneFiles.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/progress/loading.hpp"
@@ -19,7 +18,6 @@ namespace {
 class StartSceneTest : public AdsFixture {
 protected:
     StartSceneTest() {
-        engine::installSceneFiles(engine, content);
         // The real start scene; a stand-in city whose officer reports the stage.
         engine.scenes().setBuilder([this](engine::Engine& e, int index) -> std::unique_ptr<engine::Scene> {
             if (index == 0) return engine::SceneLoader(e).loadFile(content.scenes() / "start.json", 0);

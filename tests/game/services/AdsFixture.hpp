@@ -1,6 +1,7 @@
-// A small game for the ad and analytics tests: an engine on a fixed clock with an in-memory store, the
-// scripted ad service, the analytics recorders, the real services settings and the UI and animation
-// modules, plus helpers to build scenes by build index in code.
+// A small game for the ad and analytics tests, and the base of the other game fixtures: the engine's
+// modules and the game's types as the game installs them, on a fixed clock with an in-memory store, the
+// scripted ad service, the analytics recorders and the real services settings, plus helpers to build
+// scenes by build index in code.
 #pragma once
 
 #include <functional>
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/Animation.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Content.hpp"
 #include "engine/core/Engine.hpp"
@@ -24,10 +24,11 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiRect.hpp"
+#include "engine/setup/Modules.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/GameTypes.hpp"
 #include "game/services/InterstitialManager.hpp"
 #include "game/services/RewardVideoManager.hpp"
-#include "game/services/ServicesTypes.hpp"
 #include "game/services/adAnnounce.hpp"
 
 namespace game::testing {
@@ -42,9 +43,8 @@ protected:
     AdsFixture() {
         content.root = PRECINCT_CONTENT_DIR;
         config = engine::ServiceConfig::load(content.config() / engine::ServiceConfig::kFileName);
-        game::registerServicesTypes(engine.types());
-        engine::installUi(engine);
-        engine::installAnimation(engine, content);
+        engine::installModules(engine, content);
+        game::registerGameTypes(engine.types());
         prefs = &engine::installPrefs(engine, engine::Prefs::inMemory());
         ads = &own<engine::ScriptedAdService, engine::AdService>(std::make_unique<engine::ScriptedAdService>(engine.mainThread()));
         analytics = &own<engine::RecordingEventAnalytics, engine::EventAnalytics>(std::make_unique<engine::RecordingEventAnalytics>());

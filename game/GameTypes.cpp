@@ -1,0 +1,21 @@
+#include "game/GameTypes.hpp"
+
+#include "game/arrests/ArrestsTypes.hpp"
+#include "game/city/CityTypes.hpp"
+#include "game/player/JoystickTypes.hpp"
+#include "game/player/PlayerTypes.hpp"
+#include "game/progress/ProgressTypes.hpp"
+#include "game/services/ServicesTypes.hpp"
+
+namespace game {
+
+void registerGameTypes(engine::TypeRegistry& types) {
+    registerServicesTypes(types);
+    registerProgressTypes(types);
+    registerPlayerTypes(types);
+    registerJoystickTypes(types);
+    registerCityTypes(types);
+    registerArrestsTypes(types);
+}
+
+}  // namespace game

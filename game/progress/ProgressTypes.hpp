@@ -1,0 +1,13 @@
+// Registers the progression components, so that scene files can name them.
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+// loading, loadfuckingscene.
+void registerProgressTypes(engine::TypeRegistry& types);
+
+}  // namespace game
