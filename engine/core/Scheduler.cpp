@@ -129,20 +129,29 @@ void Scheduler::scheduleResume(std::uint64_t routine, float seconds) {
     if (it == routines_.end()) return;
     std::uint64_t seq = nextSeq_++;
     it->second.wakeSeq = seq;
-    wakes_.push_back(Wake{time_.time() + std::max(0.0f, seconds), seq, routine});
+    wakes_.push_back(Wake{time_.time() + std::max(0.0f, seconds), seq, routine, time_.frameCount()});
     std::push_heap(wakes_.begin(), wakes_.end(), later<Wake>);
 }
 
 void Scheduler::resumeDueRoutines() {
     const double now = time_.time() + kDueSlack;
-    const std::uint64_t limit = nextSeq_;
-    while (!wakes_.empty() && wakes_.front().due <= now && wakes_.front().seq < limit) {
+    const std::int64_t frame = time_.frameCount();
+    std::vector<Wake> nextFrame;  // due by the clock but begun in this frame
+    while (!wakes_.empty() && wakes_.front().due <= now) {
         std::pop_heap(wakes_.begin(), wakes_.end(), later<Wake>);
         Wake wake = wakes_.back();
         wakes_.pop_back();
         auto it = routines_.find(wake.routine);
         if (it == routines_.end() || it->second.wakeSeq != wake.seq) continue;  // stopped meanwhile
+        if (wake.frame >= frame) {
+            nextFrame.push_back(wake);
+            continue;
+        }
         resume(wake.routine);
+    }
+    for (const Wake& w : nextFrame) {
+        wakes_.push_back(w);
+        std::push_heap(wakes_.begin(), wakes_.end(), later<Wake>);
     }
 }
 

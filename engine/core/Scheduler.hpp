@@ -37,7 +37,9 @@ public:
     void stopAll(const Component& owner);
     bool isRunning(RoutineHandle handle) const { return routines_.contains(handle.id); }
     std::size_t runningRoutines() const { return routines_.size(); }
-    // Frame step: resumes the routines whose wait is over, in due-time order.
+    // Frame step: resumes the routines whose wait is over, in due-time order. A wait begun in this
+    // frame (in start, a fixed step, an update, a delayed call or a resumed routine) is never over
+    // before the next frame, however short it is.
     void resumeDueRoutines();
 
     // Drops queued work of destroyed components; run before their memory is released.
@@ -72,6 +74,7 @@ private:
         double due;
         std::uint64_t seq;
         std::uint64_t routine;
+        std::int64_t frame;  // the frame the wait began in
     };
     struct RoutineState {
         Routine::Handle handle;

@@ -20,6 +20,7 @@ public:
     // Set by tests to act from inside a hook.
     std::function<void(Recorder&)> onUpdate;
     std::function<void(Recorder&)> onStart;
+    std::function<void(Recorder&)> onPing;
     int pings = 0;
 
     void awake() override { note("awake"); }
@@ -39,6 +40,7 @@ public:
     void ping() {
         ++pings;
         note("ping");
+        if (onPing) onPing(*this);
     }
     void note(const std::string& what) {
         if (journal) journal->push_back(label + "." + what);

@@ -47,13 +47,13 @@ TEST_F(DelayedCalls, UnknownOperationIsAnErrorNamingTheCaller) {
 TEST_F(DelayedCalls, ZeroDelayCallMadeDuringTheCallStepWaitsAFrame) {
     SceneObject& o = scene().createObject("O");
     Recorder& r = addRecorder(o, "r");
+    r.onPing = [](Recorder& self) { self.invoke("ping", 0.0f); };  // calls itself again at once
     frames(1);
-    int seen = 0;
-    r.onUpdate = [&](Recorder& self) {
-        if (seen++ == 0) self.invoke("ping", 0.0f);
-    };
+    r.invoke("ping", 0.0f);
     frames(1);
-    EXPECT_EQ(r.pings, 1) << "due at once, runs in this frame's call step";
+    EXPECT_EQ(r.pings, 1) << "the call it made is not run in the same call step";
+    frames(2);
+    EXPECT_EQ(r.pings, 3);
 }
 
 class Counter : public Component {
@@ -100,6 +100,55 @@ TEST_F(Routines, WaitShorterThanAFrameResumesEveryFrame) {
     c.startRoutine(c.count(100, 0.002f));
     frames(5, 1.0f / 60.0f);
     EXPECT_EQ(c.ticks, 6);
+}
+
+// Starts a routine from inside a frame, in the hook `from` names, and notes the frames it runs in.
+class FrameWatcher : public Component {
+public:
+    std::string from;
+    float waitFor = 0.0f;
+    std::vector<std::int64_t> seen;  // frame numbers: where the body began, where it resumed
+
+    void start() override { begin("start"); }
+    void fixedUpdate() override { begin("fixedUpdate"); }
+    void update() override { begin("update"); }
+    void lateUpdate() override { begin("lateUpdate"); }
+    void later() { begin("delayed call"); }
+    void begin(const std::string& hook) {
+        if (hook != from || started_) return;
+        started_ = true;
+        startRoutine(watch());
+    }
+    Routine watch() {
+        seen.push_back(time().frameCount());
+        co_await wait(waitFor);
+        seen.push_back(time().frameCount());
+        co_await nextFrame();  // a wait begun by a resumed routine
+        seen.push_back(time().frameCount());
+    }
+    static void describe(TypeBuilder<FrameWatcher>& t) { t.op("later", &FrameWatcher::later); }
+
+private:
+    bool started_ = false;
+};
+
+TEST_F(Routines, AWaitShorterThanAFrameBegunInsideAFrameResumesOnTheNextFrame) {
+    engine.types().add<FrameWatcher>("FrameWatcher");
+    for (const char* hook : {"start", "fixedUpdate", "update", "delayed call", "lateUpdate"}) {
+        for (float seconds : {0.0f, 0.001f}) {
+            SCOPED_TRACE(std::string(hook) + ", wait " + std::to_string(seconds));
+            SceneObject& o = scene().createObject(hook);
+            auto& w = static_cast<FrameWatcher&>(o.attach(engine.types().find("FrameWatcher")->create()));
+            w.from = hook;
+            w.waitFor = seconds;
+            if (w.from == "delayed call") w.invoke("later", 0.0f);
+            frames(4);
+            ASSERT_EQ(w.seen.size(), 3u);
+            EXPECT_EQ(w.seen[1], w.seen[0] + 1);
+            EXPECT_EQ(w.seen[2], w.seen[1] + 1);
+            scene().destroy(o);
+        }
+    }
 }
 
 TEST_F(Routines, StopByHandleDeactivationOrFromInside) {
