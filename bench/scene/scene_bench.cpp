@@ -22,8 +22,8 @@ public:
     float speed = 0.0f;
     Vec3 offset;
     std::string label;
-    SceneObject* next = nullptr;
-    std::vector<SceneObject*> points;
+    Ref<SceneObject> next;
+    std::vector<Ref<SceneObject>> points;
     static void describe(TypeBuilder<Spot>& t) {
         t.field("capacity", &Spot::capacity)
             .field("speed", &Spot::speed)
@@ -37,8 +37,8 @@ public:
 class Walker : public Component {
 public:
     float speed = 0.0f;
-    SceneObject* head = nullptr;
-    Spot* home = nullptr;
+    Ref<SceneObject> head;
+    Ref<Spot> home;
     static void describe(TypeBuilder<Walker>& t) {
         t.field("speed", &Walker::speed).field("head", &Walker::head).field("home", &Walker::home);
     }

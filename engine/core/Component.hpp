@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Handle.hpp"
 #include "engine/core/Routine.hpp"
 
 namespace engine {
@@ -68,6 +69,8 @@ public:
     const Time& time() const;
     Random& random() const;
     const TypeInfo* typeInfo() const { return type_; }
+    // Alive until the component is destroyed; what a Ref to it checks.
+    HandleId handleId() const { return handle_.id(); }
     // The registered type name, or "Component" for unregistered test types.
     std::string_view typeName() const;
 
@@ -95,6 +98,7 @@ private:
 
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    Handle handle_;
     std::uint8_t hooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -10,7 +10,7 @@
 namespace engine {
 
 void OpBinding::call() const {
-    if (!target || !op || target->destroyed()) return;
+    if (!target || !op) return;
     try {
         op->call(*target);
     } catch (const std::exception& e) {

@@ -4,17 +4,18 @@
 
 #include <string>
 
+#include "engine/core/Ref.hpp"
+
 namespace engine {
 
-class Component;
 struct OpInfo;
 
 struct OpBinding {
-    Component* target = nullptr;
+    Ref<Component> target;
     const OpInfo* op = nullptr;
     std::string text;  // as written in the scene, for messages
 
-    // Calls the operation unless its component has been destroyed meanwhile.
+    // Calls the operation unless its component has been destroyed meanwhile (or its scene unloaded).
     void call() const;
     explicit operator bool() const { return target && op; }
 };

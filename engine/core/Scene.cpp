@@ -51,8 +51,10 @@ void Scene::destroy(SceneObject& object) {
             engine_->scheduler().stopAll(*c);
             if (c->awoken_) callSafely(*c, "onDestroy", [](Component& x) { x.onDestroy(); });
             c->destroyed_ = true;
+            c->handle_.release();
         }
         o->destroyed_ = true;
+        o->handle_.release();
         o->activeSelf_ = false;
         o->activeInHierarchy_ = false;
     }

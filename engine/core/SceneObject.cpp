@@ -21,6 +21,8 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() = default;
 
+HandleId handleIdOf(const SceneObject& object) { return object.handleId(); }
+
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
         log::warning(path() + ": layer " + std::to_string(layer) + " is outside 0..31; using 0");

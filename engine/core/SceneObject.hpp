@@ -36,6 +36,8 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     bool destroyed() const { return destroyed_; }
+    // Alive until the object is destroyed; what a Ref to it checks.
+    HandleId handleId() const { return handle_.id(); }
 
     Scene& scene() const { return *scene_; }
     SceneObject* parent() const { return parent_; }
@@ -117,6 +119,7 @@ private:
     template <class T, class F> bool visitDepthFirst(bool includeInactive, F&& f) const;
 
     Scene* scene_;
+    Handle handle_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -87,42 +87,36 @@ template <> struct FieldTraits<Color> {
     static Color from(const nlohmann::json& v, RefResolver&);
     static nlohmann::json to(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 };
-template <> struct FieldTraits<SceneObject*> {
-    static constexpr FieldKind kind = FieldKind::Object;
-    static SceneObject* from(const nlohmann::json& v, RefResolver& r) {
-        return v.is_null() ? nullptr : &objectAt(v, r);
-    }
-    static nlohmann::json to(const SceneObject* v) { return v ? nlohmann::json(refPath(v)) : nlohmann::json(); }
-};
+// References are kept as Ref<T> (engine/core/Ref.hpp): an object path, or "path" / "path#Type" for a
+// component or a role interface (the first component there that is, or implements, the field's type).
 template <> struct FieldTraits<Ref<SceneObject>> {
     static constexpr FieldKind kind = FieldKind::Object;
     static Ref<SceneObject> from(const nlohmann::json& v, RefResolver& r) {
-        return FieldTraits<SceneObject*>::from(v, r);
+        if (v.is_null()) return {};
+        return &objectAt(v, r);
     }
-    static nlohmann::json to(const Ref<SceneObject>& v) { return FieldTraits<SceneObject*>::to(v.get()); }
+    static nlohmann::json to(const Ref<SceneObject>& v) { return v ? nlohmann::json(refPath(v.get())) : nlohmann::json(); }
 };
 
-// A reference to a component: "path" (first component of the field's type there) or "path#Type".
 template <class C>
-    requires std::is_base_of_v<Component, C>
-struct FieldTraits<C*> {
+struct FieldTraits<Ref<C>> {
+    static_assert(std::is_base_of_v<Component, C> || std::is_polymorphic_v<C>,
+                  "a reference field names a scene object, a component or a role interface");
     static constexpr FieldKind kind = FieldKind::Component;
-    static C* from(const nlohmann::json& v, RefResolver& r) {
-        if (v.is_null()) return nullptr;
+    static Ref<C> from(const nlohmann::json& v, RefResolver& r) {
+        if (v.is_null()) return {};
         SceneObject& object = objectAt(v, r);
-        auto [path, typeName] = splitComponentRef(v.get<std::string>());
+        const std::string text = v.get<std::string>();
         Component* found = componentOn(
-            object, typeName, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }, v.get<std::string>());
+            object, splitComponentRef(text).second, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }, text);
         return dynamic_cast<C*>(found);
     }
-    static nlohmann::json to(const C* v) { return v ? nlohmann::json(refPath(v)) : nlohmann::json(); }
-};
-template <class C>
-    requires std::is_base_of_v<Component, C>
-struct FieldTraits<Ref<C>> {
-    static constexpr FieldKind kind = FieldKind::Component;
-    static Ref<C> from(const nlohmann::json& v, RefResolver& r) { return FieldTraits<C*>::from(v, r); }
-    static nlohmann::json to(const Ref<C>& v) { return FieldTraits<C*>::to(v.get()); }
+    static nlohmann::json to(const Ref<C>& v) {
+        const C* target = v.get();
+        if (!target) return nlohmann::json();
+        if constexpr (std::is_base_of_v<Component, C>) return refPath(target);
+        else return refPath(dynamic_cast<const Component*>(target));
+    }
 };
 
 // "path#Type.op": checked against the registry when the scene loads.

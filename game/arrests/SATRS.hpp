@@ -17,8 +17,8 @@ namespace game {
 class SATRS : public engine::Component {
 public:
     // ---- Designer values -------------------------------------------------------------------------
-    std::vector<engine::SceneObject*> mainstars;  // all shown when a group is cleared
-    std::vector<engine::SceneObject*> staystars;  // the pool placed one by one; the oldest is reused
+    std::vector<engine::Ref<engine::SceneObject>> mainstars;  // all shown when a group is cleared
+    std::vector<engine::Ref<engine::SceneObject>> staystars;  // the pool placed one by one; the oldest is reused
 
     // ---- State -------------------------------------------------------------------------------------
     int starcount = 0;    // the pool star placed next

@@ -23,11 +23,11 @@ class policemain;
 class prison : public engine::Component {
 public:
     // ---- Designer values -------------------------------------------------------------------------
-    engine::SceneObject* canvas = nullptr;        // world-space panel over the prison, one text label
-    std::vector<engine::SceneObject*> points;     // cell points; entry 0 also takes detainees once full
+    engine::Ref<engine::SceneObject> canvas;        // world-space panel over the prison, one text label
+    std::vector<engine::Ref<engine::SceneObject>> points;     // cell points; entry 0 also takes detainees once full
     int maxlimit = 6;                             // usable cell points (24 once the large prison stands)
-    std::vector<engine::SceneObject*> prisoners;  // figures in the first four cells from rank 1 on
-    std::vector<engine::SceneObject*> money;      // the bills that fly to the officer, one per detainee + 1
+    std::vector<engine::Ref<engine::SceneObject>> prisoners;  // figures in the first four cells from rank 1 on
+    std::vector<engine::Ref<engine::SceneObject>> money;      // the bills that fly to the officer, one per detainee + 1
 
     // ---- State -------------------------------------------------------------------------------------
     int i = 0;               // next free cell; also the jailed count shown in the first ranks
@@ -35,8 +35,8 @@ public:
     int moneynum = 0;        // detainees of the current delivery
     bool moneygo = false;    // bills are flying
     engine::Vec3 fmoneypos;  // bill 0's local start position, where every bill returns
-    game::policemain* policemain = nullptr;      // the officer of the current delivery
-    engine::SceneObject* policehelper = nullptr; // the hired officer of the last delivery by one
+    engine::Ref<game::policemain> policemain;      // the officer of the current delivery
+    engine::Ref<engine::SceneObject> policehelper; // the hired officer of the last delivery by one
     int imoney = 0;          // lowered by the prison's money pickups
     game::LevelLoader levelLoader{this};
 

@@ -18,19 +18,19 @@ class thief : public engine::Component {
 public:
     // ---- Designer values -------------------------------------------------------------------------
     bool holder = false;                            // holds `hostage`
-    engine::SceneObject* hostage = nullptr;         // a pedestrian, set walking when this one falls
-    engine::ParticleEffect* hostagefree = nullptr;  // played 2.5 units above the freed hostage
+    engine::Ref<engine::SceneObject> hostage;         // a pedestrian, set walking when this one falls
+    engine::Ref<engine::ParticleEffect> hostagefree;  // played 2.5 units above the freed hostage
     bool thiefrun = false;                          // a fleeing robber: 300 more at the prison
-    engine::SceneObject* nextthief = nullptr;       // the next robber, shown when this one is caught
-    engine::ParticleEffect* moneypop = nullptr;     // played when a fleeing robber is caught
+    engine::Ref<engine::SceneObject> nextthief;       // the next robber, shown when this one is caught
+    engine::Ref<engine::ParticleEffect> moneypop;     // played when a fleeing robber is caught
     bool kidnapper = false;                         // caught by the kidnapper's own rules, never here
     bool suspect = false;                           // a mugging suspect: 400 more at the prison
-    engine::SceneObject* witness = nullptr;         // the suspect's witness, hidden once he is jailed
+    engine::Ref<engine::SceneObject> witness;         // the suspect's witness, hidden once he is jailed
 
     // ---- State -------------------------------------------------------------------------------------
     bool dead = false;                          // knocked down; never false again
-    engine::SceneObject* player = nullptr;      // who knocked it down
-    engine::SceneObject* thiefcount = nullptr;  // its group, recorded by hired officers for theirs
+    engine::Ref<engine::SceneObject> player;      // who knocked it down
+    engine::Ref<engine::SceneObject> thiefcount;  // its group, recorded by hired officers for theirs
 
     // One second after the officer's arrest: joins his stack 0.5 higher per detainee already on it,
     // counts itself into his `detainee`, lies down and plays his `detainscore`.

@@ -17,9 +17,9 @@ namespace game {
 class thiefcount : public engine::Component {
 public:
     // ---- Designer values -------------------------------------------------------------------------
-    engine::Image* thief = nullptr;        // the group's criminal icon, shown while some are left
-    engine::Image* badge = nullptr;        // the cleared badge
-    engine::Text* thiefcounter = nullptr;  // "done/total"
+    engine::Ref<engine::Image> thief;        // the group's criminal icon, shown while some are left
+    engine::Ref<engine::Image> badge;        // the cleared badge
+    engine::Ref<engine::Text> thiefcounter;  // "done/total"
     bool save = false;                     // stays cleared once "starLevel" is above 1
 
     // ---- State -------------------------------------------------------------------------------------

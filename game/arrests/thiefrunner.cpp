@@ -57,7 +57,7 @@ void thiefrunner::checkagain() {
     robbing = false;
 }
 
-bool thiefrunner::arrested() const { return criminal_ && !criminal_->destroyed() && criminal_->dead; }
+bool thiefrunner::arrested() const { return criminal_ && criminal_->dead; }
 
 // Caught inside a shop he would stay invisible on the stack: he is shown again as the run ends.
 void thiefrunner::standdown() {

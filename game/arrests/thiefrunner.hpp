@@ -21,13 +21,13 @@ class thief;
 class thiefrunner : public engine::Component {
 public:
     // ---- Designer values -------------------------------------------------------------------------
-    std::vector<engine::SceneObject*> robpoints;  // the shops; the first four are used
-    std::vector<engine::Renderer*> thief;         // his looks, hidden while he is inside a shop
-    engine::ParticleEffect* grin = nullptr;       // played as he leaves a shop
+    std::vector<engine::Ref<engine::SceneObject>> robpoints;  // the shops; the first four are used
+    std::vector<engine::Ref<engine::Renderer>> thief;         // his looks, hidden while he is inside a shop
+    engine::Ref<engine::ParticleEffect> grin;       // played as he leaves a shop
 
     // ---- State -------------------------------------------------------------------------------------
-    engine::NavMeshAgent* agent = nullptr;
-    engine::SceneObject* target = nullptr;  // the shop he is heading for
+    engine::Ref<engine::NavMeshAgent> agent;
+    engine::Ref<engine::SceneObject> target;  // the shop he is heading for
     bool robbing = false;                   // inside a shop
 
     // 3 s after entering a shop: shows him again exactly at the shop and sends him to a random one
@@ -45,7 +45,7 @@ private:
     void pickshop();
     void show(bool on);
 
-    game::thief* criminal_ = nullptr;  // the arrest ends the run
+    engine::Ref<game::thief> criminal_;  // the arrest ends the run
     bool warnedPoints_ = false;
 };
 

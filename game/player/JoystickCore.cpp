@@ -68,8 +68,7 @@ const Gait& gaitOf(const policemain& cop) {
 }
 
 engine::Rigidbody* bodyOf(engine::SceneObject* vehicle) {
-    if (!vehicle || vehicle->destroyed()) return nullptr;
-    return vehicle->getComponent<engine::Rigidbody>();
+    return vehicle ? vehicle->getComponent<engine::Rigidbody>() : nullptr;
 }
 
 void pushAlong(engine::Rigidbody& body, const Vec3& direction, float amount) {
@@ -103,12 +102,12 @@ std::array<engine::SceneObject*, 2> frontWheelsOf(engine::SceneObject& car) {
 // ---- References ------------------------------------------------------------------------------------------
 
 policemain* JoystickCore::officer() {
-    if (!officer_ && player && !player->destroyed()) officer_ = player->getComponent<policemain>();
+    if (!officer_ && player) officer_ = player->getComponent<policemain>();
     return officer_;
 }
 
 engine::Animator* JoystickCore::animator() {
-    if (!animator_ && player && !player->destroyed()) animator_ = player->getComponentInChildren<engine::Animator>(true);
+    if (!animator_ && player) animator_ = player->getComponentInChildren<engine::Animator>(true);
     return animator_;
 }
 
@@ -277,7 +276,7 @@ void JoystickCore::steerWheels(float yaw, float t) {
     }
 }
 
-engine::Rigidbody* JoystickCore::take(engine::SceneObject*& vehicle, bool& taken, engine::SceneObject* target) {
+engine::Rigidbody* JoystickCore::take(engine::Ref<engine::SceneObject>& vehicle, bool& taken, engine::SceneObject* target) {
     // Taken once a camera target is there to take, so a target wired later is still found.
     if (!taken && target) {
         vehicle = target;

@@ -29,23 +29,23 @@ class policemain;
 class JoystickCore : public engine::Component {
 public:
     // ---- Scene references --------------------------------------------------------------------------
-    engine::SceneObject* stick = nullptr;   // the knob image; this component's own object is the base
-    engine::SceneObject* player = nullptr;  // the officer: policemain and his animation controller
+    engine::Ref<engine::SceneObject> stick;   // the knob image; this component's own object is the base
+    engine::Ref<engine::SceneObject> player;  // the officer: policemain and his animation controller
 
     // ---- State (set by code) -------------------------------------------------------------------------
     engine::Vec3 pointA;      // screen pixels where the drag started; z is the base's own depth
     engine::Vec3 dir;         // screen pixels from pointA to the finger, at most 90 canvas units long
     engine::Vec3 dirrotlast;  // the last drag direction on the ground, (dir.x, 0, dir.y)
     bool move = false;        // a drag that started outside the buttons is in progress
-    engine::SceneObject* car = nullptr;  // the police car to steer, from policemain.car (caron)
+    engine::Ref<engine::SceneObject> car;  // the police car to steer, from policemain.car (caron)
     // Taken from the follow camera's targets 2..6 the first time each is driven, then kept.
-    engine::SceneObject* boat = nullptr;
-    engine::SceneObject* jetski = nullptr;
-    engine::SceneObject* heli = nullptr;
-    engine::SceneObject* heli1 = nullptr;
-    engine::SceneObject* plane = nullptr;
+    engine::Ref<engine::SceneObject> boat;
+    engine::Ref<engine::SceneObject> jetski;
+    engine::Ref<engine::SceneObject> heli;
+    engine::Ref<engine::SceneObject> heli1;
+    engine::Ref<engine::SceneObject> plane;
     bool one = false, one1 = false, one2 = false, one3 = false, one4 = false;  // each of the above taken
-    cameramovement* camera = nullptr;  // the main camera's follow camera, taken on the first frame
+    engine::Ref<cameramovement> camera;  // the main camera's follow camera, taken on the first frame
     engine::Touch touch;               // the first touch, while its finger is tested against the UI
     // Declared for the stick but used by nothing: no effect on play.
     float horizontalSpeed = 0.0f;
@@ -93,19 +93,19 @@ private:
     void steerCar(float length, const engine::Vec3& g, float dt);
     void steerWheels(float yaw, float rate);
     void steerVehicles(policemain& cop, float length, const engine::Vec3& g, float dt);
-    engine::Rigidbody* take(engine::SceneObject*& vehicle, bool& taken, engine::SceneObject* target);
+    engine::Rigidbody* take(engine::Ref<engine::SceneObject>& vehicle, bool& taken, engine::SceneObject* target);
 
     Variant variant_;
-    policemain* officer_ = nullptr;
-    engine::Animator* animator_ = nullptr;
+    engine::Ref<policemain> officer_;
+    engine::Ref<engine::Animator> animator_;
     engine::Input* input_ = nullptr;
     engine::UiSystem* ui_ = nullptr;
-    engine::UiRect* baseRect_ = nullptr;
-    engine::UiRect* stickRect_ = nullptr;
-    engine::Image* baseImage_ = nullptr;
-    engine::Image* stickImage_ = nullptr;
+    engine::Ref<engine::UiRect> baseRect_;
+    engine::Ref<engine::UiRect> stickRect_;
+    engine::Ref<engine::Image> baseImage_;
+    engine::Ref<engine::Image> stickImage_;
     // The wheels of the car last steered, looked up again when the car changes.
-    engine::SceneObject* wheelsOf_ = nullptr;
+    engine::Ref<engine::SceneObject> wheelsOf_;
     std::array<engine::SceneObject*, 2> wheels_{};
     bool warned_ = false;
 };

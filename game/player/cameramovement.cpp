@@ -136,8 +136,8 @@ void cameramovement::seethrough() {
 }
 
 void cameramovement::restorebuilding() {
-    if (!building) return;
-    if (!building->destroyed()) {
+    // A building destroyed meanwhile reads as unset: nothing to give back.
+    if (building) {
         auto* held = building->getComponent<game::building>();
         auto* mesh = building->getComponent<engine::MeshRenderer>();
         if (held && mesh) mesh->setMaterial(held->fm);

@@ -19,16 +19,16 @@ namespace game {
 class cameramovement : public engine::Component {
 public:
     // ---- Designer values and references ----------------------------------------------------------
-    engine::SceneObject* target = nullptr;   // the officer; how many components find him
-    engine::SceneObject* target1 = nullptr;  // the selected police car (set by the officer at start-up)
-    engine::SceneObject* target2 = nullptr;  // boat
-    engine::SceneObject* target3 = nullptr;  // jet ski
-    engine::SceneObject* target4 = nullptr;  // first helicopter
-    engine::SceneObject* target5 = nullptr;  // second helicopter
-    engine::SceneObject* target6 = nullptr;  // plane
+    engine::Ref<engine::SceneObject> target;   // the officer; how many components find him
+    engine::Ref<engine::SceneObject> target1;  // the selected police car (set by the officer at start-up)
+    engine::Ref<engine::SceneObject> target2;  // boat
+    engine::Ref<engine::SceneObject> target3;  // jet ski
+    engine::Ref<engine::SceneObject> target4;  // first helicopter
+    engine::Ref<engine::SceneObject> target5;  // second helicopter
+    engine::Ref<engine::SceneObject> target6;  // plane
     engine::Vec3 caroffset{0.0f, 12.0f, -10.0f};  // units: base offset from a vehicle
-    engine::ParticleEffect* rain = nullptr;  // carried with the camera, kept at its start height
-    engine::SceneObject* stargo1 = nullptr;  // not used here
+    engine::Ref<engine::ParticleEffect> rain;  // carried with the camera, kept at its start height
+    engine::Ref<engine::SceneObject> stargo1;  // not used here
 
     // ---- Mode flags, set by the vehicles and the alarms --------------------------------------------
     bool drive = false;
@@ -50,7 +50,7 @@ public:
     engine::Vec3 desiredposition;   // where the camera eases to this step
     bool fovon = false;             // the punch is on its way back
     float fov = 60.0f;              // degrees: the normal field of view, read at start-up
-    engine::SceneObject* building = nullptr;  // the building currently see-through
+    engine::Ref<engine::SceneObject> building;  // the building currently see-through
     engine::Vec3 localrain;         // the rain's start position (its height is kept)
     engine::Vec3 camoutpos{0.0f, 79.0f, -97.0f};
     engine::Vec3 extpos{40.0f, 15.4f, -22.2f};

@@ -57,9 +57,9 @@ enum class Fire { First, All, Own };
 struct Weapon {
     bool policemain::*held;
     bool policemain::*shown;
-    engine::SceneObject* policemain::*object;
+    engine::Ref<engine::SceneObject> policemain::*object;
     Fire fire;
-    engine::ParticleEffect* policemain::*effect;  // for Fire::Own
+    engine::Ref<engine::ParticleEffect> policemain::*effect;  // for Fire::Own
 };
 constexpr std::array<Weapon, 12> kWeapons{{
     {&policemain::pistolhold, &policemain::pistol, &policemain::pistolgun, Fire::First, nullptr},

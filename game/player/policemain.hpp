@@ -32,58 +32,58 @@ public:
     int capacity = 3;  // detainees the stack holds (one more can land while a criminal is in the air)
 
     // ---- Scene references ------------------------------------------------------------------------
-    engine::Text* moneycounter = nullptr;     // the money counter's label
-    engine::Image* ranking = nullptr;         // the rank bar (fill 0..1)
-    engine::SceneObject* arrow = nullptr;     // the guide arrow
-    engine::SceneObject* carparent = nullptr; // children 0..3: the four police cars
-    engine::SceneObject* cargetout = nullptr; // shown from rank 2 on
-    engine::SceneObject* minigunrw = nullptr; // the minigun reward, shown from rank 5 on
-    engine::SceneObject* point1 = nullptr;    // officer respawn, region one
-    engine::SceneObject* point2 = nullptr;    // officer respawn, region two
-    engine::SceneObject* carpoint1 = nullptr; // car respawn, region one
-    engine::SceneObject* carpoint2 = nullptr; // car respawn, region two
-    engine::SceneObject* basepoint = nullptr; // the station point the arrow can show
-    engine::SceneObject* ammopoint = nullptr; // the weapon shop point the arrow can show
-    std::vector<engine::OffscreenIndicator*> targets;  // indicators on tutorial targets
-    engine::SceneObject* walkbutton = nullptr;  // the double-speed prompt
-    engine::SceneObject* fadeRV = nullptr;      // reward offer: children 0,1 money; 3 countdown label; 4,5 katana
-    engine::SceneObject* moneycase = nullptr;   // the money case a destroyed vehicle drops
-    engine::SceneObject* followtut = nullptr;   // hint shown on touching a barrier
-    engine::ParticleEffect* batonhit = nullptr;
-    engine::ParticleEffect* thiefmoney = nullptr;
-    engine::ParticleEffect* maxhit = nullptr;
-    std::vector<engine::ParticleEffect*> thugemoji;  // 0,1 arrest emojis; 2 the stack-full emoji
-    engine::SceneObject* detainpoint = nullptr;  // where detainees stack; its parent's child 4 holds them
-    engine::ParticleEffect* detainscore = nullptr;
-    engine::ParticleEffect* susScore = nullptr;
+    engine::Ref<engine::Text> moneycounter;     // the money counter's label
+    engine::Ref<engine::Image> ranking;         // the rank bar (fill 0..1)
+    engine::Ref<engine::SceneObject> arrow;     // the guide arrow
+    engine::Ref<engine::SceneObject> carparent; // children 0..3: the four police cars
+    engine::Ref<engine::SceneObject> cargetout; // shown from rank 2 on
+    engine::Ref<engine::SceneObject> minigunrw; // the minigun reward, shown from rank 5 on
+    engine::Ref<engine::SceneObject> point1;    // officer respawn, region one
+    engine::Ref<engine::SceneObject> point2;    // officer respawn, region two
+    engine::Ref<engine::SceneObject> carpoint1; // car respawn, region one
+    engine::Ref<engine::SceneObject> carpoint2; // car respawn, region two
+    engine::Ref<engine::SceneObject> basepoint; // the station point the arrow can show
+    engine::Ref<engine::SceneObject> ammopoint; // the weapon shop point the arrow can show
+    std::vector<engine::Ref<engine::OffscreenIndicator>> targets;  // indicators on tutorial targets
+    engine::Ref<engine::SceneObject> walkbutton;  // the double-speed prompt
+    engine::Ref<engine::SceneObject> fadeRV;      // reward offer: children 0,1 money; 3 countdown label; 4,5 katana
+    engine::Ref<engine::SceneObject> moneycase;   // the money case a destroyed vehicle drops
+    engine::Ref<engine::SceneObject> followtut;   // hint shown on touching a barrier
+    engine::Ref<engine::ParticleEffect> batonhit;
+    engine::Ref<engine::ParticleEffect> thiefmoney;
+    engine::Ref<engine::ParticleEffect> maxhit;
+    std::vector<engine::Ref<engine::ParticleEffect>> thugemoji;  // 0,1 arrest emojis; 2 the stack-full emoji
+    engine::Ref<engine::SceneObject> detainpoint;  // where detainees stack; its parent's child 4 holds them
+    engine::Ref<engine::ParticleEffect> detainscore;
+    engine::Ref<engine::ParticleEffect> susScore;
     // Objects whose components the officer calls; each call is skipped while its reference is unset
     // or the object does not carry that component.
-    engine::SceneObject* gangselect = nullptr;  // the gang-wave selector
-    engine::SceneObject* carcheck = nullptr;    // the chase-car selector
-    engine::SceneObject* joystick = nullptr;    // carries joystickmovement: told the car on each selection
-    engine::SceneObject* joystick1 = nullptr;   // carries joystickmovement1 (car only), likewise
-    engine::SceneObject* baton = nullptr;       // arrest tools, one shown per arrest
-    engine::SceneObject* taser = nullptr;       // has a particle effect in its children
+    engine::Ref<engine::SceneObject> gangselect;  // the gang-wave selector
+    engine::Ref<engine::SceneObject> carcheck;    // the chase-car selector
+    engine::Ref<engine::SceneObject> joystick;    // carries joystickmovement: told the car on each selection
+    engine::Ref<engine::SceneObject> joystick1;   // carries joystickmovement1 (car only), likewise
+    engine::Ref<engine::SceneObject> baton;       // arrest tools, one shown per arrest
+    engine::Ref<engine::SceneObject> taser;       // has a particle effect in its children
 
     // Combat references.
-    engine::SceneObject* pistolgun = nullptr;
-    engine::SceneObject* assaultgun = nullptr;
-    engine::SceneObject* shotgun = nullptr;
-    engine::SceneObject* minigun = nullptr;
-    engine::SceneObject* desert = nullptr;
-    engine::SceneObject* rifle = nullptr;
-    engine::SceneObject* shotgun1 = nullptr;
-    engine::SceneObject* grenade = nullptr;
-    engine::SceneObject* snipe = nullptr;
-    engine::SceneObject* rocket = nullptr;
-    engine::SceneObject* katana = nullptr;
-    engine::SceneObject* bluster = nullptr;
-    engine::ParticleEffect* grenadethrow = nullptr;
-    engine::ParticleEffect* snipebullet = nullptr;
-    engine::ParticleEffect* rocketpar = nullptr;
-    engine::Image* health = nullptr;  // fill 1 = full; its parent is the health display
-    engine::ParticleEffect* swordFX = nullptr;
-    engine::ParticleEffect* minigunenab = nullptr;
+    engine::Ref<engine::SceneObject> pistolgun;
+    engine::Ref<engine::SceneObject> assaultgun;
+    engine::Ref<engine::SceneObject> shotgun;
+    engine::Ref<engine::SceneObject> minigun;
+    engine::Ref<engine::SceneObject> desert;
+    engine::Ref<engine::SceneObject> rifle;
+    engine::Ref<engine::SceneObject> shotgun1;
+    engine::Ref<engine::SceneObject> grenade;
+    engine::Ref<engine::SceneObject> snipe;
+    engine::Ref<engine::SceneObject> rocket;
+    engine::Ref<engine::SceneObject> katana;
+    engine::Ref<engine::SceneObject> bluster;
+    engine::Ref<engine::ParticleEffect> grenadethrow;
+    engine::Ref<engine::ParticleEffect> snipebullet;
+    engine::Ref<engine::ParticleEffect> rocketpar;
+    engine::Ref<engine::Image> health;  // fill 1 = full; its parent is the health display
+    engine::Ref<engine::ParticleEffect> swordFX;
+    engine::Ref<engine::ParticleEffect> minigunenab;
 
     // ---- State of play (set by code) -------------------------------------------------------------
     int money = 0;          // the number the counter shows; counts up towards the saved money
@@ -98,9 +98,9 @@ public:
     bool katanarv = false;  // the visible offer grants the katana
     bool moneyrv = false;   // the visible offer grants money
     bool arrowshow = false; // the arrow faces looktran
-    engine::SceneObject* looktran = nullptr;
+    engine::Ref<engine::SceneObject> looktran;
     bool carshow = false;   // the arrow faces the car
-    engine::SceneObject* car = nullptr;  // the selected police car
+    engine::Ref<engine::SceneObject> car;  // the selected police car
     engine::Vec3 spos;      // start place + 2 forward: where the arrow points when the stack is full
     engine::Vec3 moneydroppos;  // where a destroyed vehicle dropped its money case
     bool cardrive = false;
@@ -110,7 +110,7 @@ public:
     bool helifly1 = false;
     bool planefly = false;
     bool nowalk = false;    // inside a vehicle: the joystick does not walk the officer
-    engine::SceneObject* swat = nullptr;  // the SWAT officer currently dispatched
+    engine::Ref<engine::SceneObject> swat;  // the SWAT officer currently dispatched
 
     // Combat state: held flags (the weapon owned), shown flags (out and firing).
     bool pistolhold = false, assaulthold = false, shotgunhold = false, minigunhold = false;
@@ -121,9 +121,9 @@ public:
     bool blusterb = false;
     bool oneshot = false;  // a weapon is out and firing: blocks arrests and the joystick's turning
     bool dead = false;
-    engine::SceneObject* enemy = nullptr;        // the gang member being fought
-    engine::SceneObject* enemykatana = nullptr;  // the gang member being struck with the katana
-    engine::SceneObject* riotppl = nullptr;      // the rioter last touched
+    engine::Ref<engine::SceneObject> enemy;        // the gang member being fought
+    engine::Ref<engine::SceneObject> enemykatana;  // the gang member being struck with the katana
+    engine::Ref<engine::SceneObject> riotppl;      // the rioter last touched
 
     // ---- Operations --------------------------------------------------------------------------------
     // Driving: the selected car lets the officer out. On foot: the arrow points at the car.

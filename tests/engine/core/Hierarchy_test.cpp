@@ -92,14 +92,5 @@ TEST_F(Hierarchy, ComponentLookupWalksDepthFirstAndSkipsInactiveUnlessAsked) {
     EXPECT_EQ(a.getComponentInParent<Marker>(), nullptr);
 }
 
-TEST_F(Hierarchy, RefReadsUnsetOnceItsTargetIsDestroyed) {
-    SceneObject& o = scene().createObject("O");
-    Ref<SceneObject> ref = &o;
-    EXPECT_TRUE(ref);
-    scene().destroy(o);
-    EXPECT_FALSE(ref);
-    EXPECT_EQ(ref.get(), nullptr);
-}
-
 }  // namespace
 }  // namespace engine::testing

@@ -11,9 +11,9 @@ public:
     std::string label;
     Vec3 offset;
     Color tint;
-    SceneObject* arrow = nullptr;
-    Recorder* recorder = nullptr;
-    std::vector<SceneObject*> points;
+    Ref<SceneObject> arrow;
+    Ref<Recorder> recorder;
+    std::vector<Ref<SceneObject>> points;
     std::vector<int> costs;
     OpBinding click;
     int calls = 0;
@@ -81,7 +81,7 @@ TEST_F(Registry, FieldsSetFromJsonAndReadBack) {
     EXPECT_NEAR(t.tint.a, 128.0f / 255.0f, 1e-6);
     EXPECT_EQ(t.arrow, &arrow);
     EXPECT_EQ(t.recorder, &rec);
-    EXPECT_EQ(t.points, (std::vector<SceneObject*>{&arrow, &cam}));
+    EXPECT_EQ(t.points, (std::vector<Ref<SceneObject>>{&arrow, &cam}));
     EXPECT_EQ(t.costs, (std::vector<int>{1100, 1300}));
     t.click.call();
     EXPECT_EQ(t.calls, 1);

@@ -5,6 +5,40 @@ namespace {
 
 using Loader = SceneTest;
 
+// A role a later component takes on, and a component that keeps one by reference.
+class Lamp {
+public:
+    virtual ~Lamp() = default;
+    virtual void light() = 0;
+};
+class StreetLamp : public Component, public Lamp {
+public:
+    int lit = 0;
+    void light() override { ++lit; }
+};
+class Lamplighter : public Component {
+public:
+    Ref<Lamp> lamp;
+    static void describe(TypeBuilder<Lamplighter>& t) { t.field("lamp", &Lamplighter::lamp); }
+};
+
+TEST_F(Loader, ARoleReferenceFindsTheComponentThatTakesTheRoleAndRefusesAnObjectWithout) {
+    engine.types().add<StreetLamp>("StreetLamp");
+    engine.types().add<Lamplighter>("Lamplighter");
+    load(R"({"objects": [{"name": "Corner", "components": [{"type": "Marker"}, {"type": "StreetLamp"}]},
+        {"name": "Man", "components": [{"type": "Lamplighter", "lamp": "/Corner"}]}]})");
+    Lamplighter& man = *at("/Man").getComponent<Lamplighter>();
+    ASSERT_TRUE(man.lamp);
+    man.lamp->light();
+    EXPECT_EQ(at("/Corner").getComponent<StreetLamp>()->lit, 1);
+
+    std::string error = loadError(R"({"objects": [{"name": "Corner", "components": [{"type": "Marker"}]},
+        {"name": "Man", "components": [{"type": "Lamplighter", "lamp": "/Corner"}]}]})");
+    EXPECT_NE(error.find("broken.json: /Man: Lamplighter.lamp: '/Corner' has no component of the field's type"),
+              std::string::npos)
+        << error;
+}
+
 TEST_F(Loader, FieldsOfEveryKindAreSetFromTheFile) {
     load(R"({"name": "yard", "settings": {"fog": 0.5}, "objects": [
         {"name": "Gate", "components": [{"type": "Marker", "id": 7}]},
@@ -25,7 +59,7 @@ TEST_F(Loader, FieldsOfEveryKindAreSetFromTheFile) {
     EXPECT_EQ(p.target, &at("/Gate"));
     EXPECT_EQ(p.mark, at("/Gate").getComponent<Marker>());
     EXPECT_EQ(p.mark->id, 7);
-    EXPECT_EQ(p.points, (std::vector<SceneObject*>{&at("/Gate"), &at("/Guard")}));
+    EXPECT_EQ(p.points, (std::vector<Ref<SceneObject>>{&at("/Gate"), &at("/Guard")}));
     EXPECT_EQ(p.costs, (std::vector<int>{1100, 1300}));
     EXPECT_FALSE(p.enabled());
     p.onClick.call();
@@ -81,7 +115,7 @@ TEST_F(Loader, ReferencesMayPointForwardAbsoluteOrRelative) {
     Probe& station = probe("/Station");
     EXPECT_EQ(station.target, &at("/Town/Bank"));
     EXPECT_EQ(station.mark->id, 3);
-    EXPECT_EQ(station.points, (std::vector<SceneObject*>{&at("/Station"), &at("/Station/Desk"), &at("/Town/Bank")}));
+    EXPECT_EQ(station.points, (std::vector<Ref<SceneObject>>{&at("/Station"), &at("/Station/Desk"), &at("/Town/Bank")}));
     EXPECT_EQ(station.targetAtAwake, "Bank");
     station.onClick.call();
     EXPECT_EQ(probe("/Town/Bank").clicks, 1);

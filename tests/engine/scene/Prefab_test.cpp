@@ -33,7 +33,7 @@ TEST_F(Prefabs, InstancesTakeOverridesAndKeepTheirReferencesInside) {
     EXPECT_EQ(plain.tag(), "thief");
     EXPECT_EQ(crim.count, 1);
     EXPECT_EQ(crim.target, &at("/Street/criminal/Body/Head"));
-    EXPECT_EQ(crim.points, (std::vector<SceneObject*>{&plain, &at("/Street/criminal/Body")}));
+    EXPECT_EQ(crim.points, (std::vector<Ref<SceneObject>>{&plain, &at("/Street/criminal/Body")}));
     EXPECT_EQ(probe("/Street/criminal/Body/Head").target, &plain);
 
     SceneObject& boss = at("/Street/Boss");
@@ -90,7 +90,7 @@ TEST_F(Prefabs, PrefabsNestAndVariantsBuildOnOtherPrefabs) {
     EXPECT_EQ(gun.target, &at("/officer/Hand/Gun/Barrel"));
     EXPECT_EQ(gun.count, 12);
     EXPECT_FLOAT_EQ(gun.speed, 7.0f);
-    EXPECT_EQ(gun.points, (std::vector<SceneObject*>{&at("/officer/Hand")}));
+    EXPECT_EQ(gun.points, (std::vector<Ref<SceneObject>>{&at("/officer/Hand")}));
     EXPECT_EQ(probe("/officer").target, &at("/officer/Hand/Gun/Barrel"));
     EXPECT_EQ(probe("/officer").mark->id, 8);
 

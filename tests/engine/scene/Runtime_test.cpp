@@ -118,7 +118,7 @@ TEST_F(Cloning, ACopyGetsEveryFieldAndPointsIntoItselfWhereTheOriginalDid) {
     EXPECT_EQ(p.target, &wheel);
     EXPECT_EQ(p.mark, wheel.getComponent<Marker>());
     EXPECT_EQ(p.mark->id, 4);
-    EXPECT_EQ(p.points, (std::vector<SceneObject*>{&at("/Police"), &seat, &copy}));
+    EXPECT_EQ(p.points, (std::vector<Ref<SceneObject>>{&at("/Police"), &seat, &copy}));
     p.onClick.call();
     EXPECT_EQ(wheel.getComponent<Probe>()->clicks, 1);
     EXPECT_EQ(car.child(0)->getComponent<Probe>()->clicks, 0);
@@ -160,13 +160,11 @@ TEST_F(Cloning, CopiesOfCopiesAmongSameNamedSiblingsStillPointIntoThemselves) {
 TEST_F(Cloning, ReferencesToDestroyedObjectsAreLeftEmptyInTheCopy) {
     Probe& spare = static_cast<Probe&>(*at("/Street/Car").components()[1]);
     engine.scene().destroy(at("/Police"));
-    LogCapture log;
     SceneObject& copy = clone(at("/Street/Car"), nullptr);
     Probe& copied = static_cast<Probe&>(*copy.components()[1]);
-    EXPECT_EQ(spare.target->name(), "Police") << "a raw pointer still points at the destroyed object";
+    EXPECT_EQ(spare.target, nullptr) << "the original's reference reads unset once its target is destroyed";
     EXPECT_EQ(copied.target, nullptr);
     EXPECT_FALSE(copied.onClick);
-    EXPECT_TRUE(log.contains("clone of /Street/Car: /Street/Car: Probe.target: no object at '/Police'"));
 }
 
 // A component type the registry does not know.

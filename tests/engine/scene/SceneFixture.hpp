@@ -35,9 +35,9 @@ public:
     std::string label = "p";
     Vec3 offset;
     Color tint;
-    SceneObject* target = nullptr;
-    Marker* mark = nullptr;
-    std::vector<SceneObject*> points;
+    Ref<SceneObject> target;
+    Ref<Marker> mark;
+    std::vector<Ref<SceneObject>> points;
     std::vector<int> costs;
     OpBinding onClick;
 

@@ -56,7 +56,7 @@ TEST_F(CameraTest, BehindAVehicleTheCameraUsesItsOffsetAndTheFortyDegreeTilt) {
     follow->caroffset = {0.0f, 12.0f, -10.0f};
     struct Case {
         bool cameramovement::*flag;
-        engine::SceneObject* cameramovement::*target;
+        engine::Ref<engine::SceneObject> cameramovement::*target;
         Vec3 extra;  // desired = target + extra
     };
     const Vec3 off = follow->caroffset;

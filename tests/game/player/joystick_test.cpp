@@ -21,8 +21,8 @@ using engine::Vec3;
 // Stands in for the police car's own component until the vehicles arrive: only its two front wheels,
 // under the name and field names the joystick reads.
 struct FrontWheels : engine::Component {
-    engine::SceneObject* wfl = nullptr;
-    engine::SceneObject* wfr = nullptr;
+    engine::Ref<engine::SceneObject> wfl;
+    engine::Ref<engine::SceneObject> wfr;
     static void describe(engine::TypeBuilder<FrontWheels>& t) {
         t.field("wfl", &FrontWheels::wfl).field("wfr", &FrontWheels::wfr);
     }
@@ -444,7 +444,7 @@ TEST_F(JoystickTest, EachVehicleIsPushedAlongTheDragAndTurnedToItsFacing) {
     struct Case {
         const char* name;
         bool policemain::*flag;
-        engine::SceneObject* cameramovement::*target;
+        engine::Ref<engine::SceneObject> cameramovement::*target;
         float push;    // acceleration per pixel of drag
         float facing;  // +1 faces the push, -1 faces away from it
     };

@@ -224,7 +224,7 @@ TEST_F(PoliceMainTest, ShowAmmoEnablesTheTutorialIndicatorsOnlyAtRankFour) {
         play();
         officer->showammo();
         EXPECT_EQ(officer->looktran, officer->ammopoint);
-        for (auto* indicator : officer->targets) EXPECT_EQ(indicator->enabled(), rank == 4);
+        for (engine::OffscreenIndicator* indicator : officer->targets) EXPECT_EQ(indicator->enabled(), rank == 4);
     }
 }
 
