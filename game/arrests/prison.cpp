@@ -90,9 +90,7 @@ void prison::deliver(game::policemain& officer) {
     Loadrank();
     policemain = &officer;
     if (levelLoader.rank <= 1) officer.ranks += kRankPerDetainee * static_cast<float>(officer.detainee);
-    LoadMoney();
-    levelLoader.money += kPayPerDetainee * officer.detainee;
-    SaveMoney();
+    levelLoader.add(Key::money, kPayPerDetainee * officer.detainee);
     moneygo = true;
     moneynum = officer.detainee;
     delivery_ = startRoutine(DoCheck());
@@ -147,9 +145,7 @@ void prison::bonus(engine::SceneObject& detainee) {
     auto* criminal = detainee.getComponent<game::thief>();
     if (!criminal) return;
     if (criminal->suspect) {
-        LoadMoney();
-        levelLoader.money += kSuspectBonus;
-        SaveMoney();
+        levelLoader.add(Key::money, kSuspectBonus);
         if (criminal->witness) {
             // The witness's mugshot is hidden by the witnesses' own code once it exists.
             criminal->witness->setActive(false);
@@ -158,9 +154,7 @@ void prison::bonus(engine::SceneObject& detainee) {
         if (policemain->susScore) policemain->susScore->play();
     }
     if (criminal->thiefrun) {
-        LoadMoney();
-        levelLoader.money += kRobberBonus;
-        SaveMoney();
+        levelLoader.add(Key::money, kRobberBonus);
     }
 }
 

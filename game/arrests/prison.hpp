@@ -42,7 +42,7 @@ public:
 
     void LoadMoney() { levelLoader.LoadMoney(); }
     void SaveMoney() { levelLoader.SaveMoney(); }
-    void Loadrank() { levelLoader.load("rank"); }
+    void Loadrank() { levelLoader.load(Key::rank); }
 
     // True while a delivery is walking detainees into the cells.
     bool delivering() const;

@@ -189,15 +189,15 @@ void policemain::describe(engine::TypeBuilder<policemain>& t) {
 
 // ---- Single-key persistence -------------------------------------------------------------------------
 
-void policemain::Loadrank() { levelLoader.load("rank"); }
-void policemain::Saverank() { levelLoader.save("rank"); }
+void policemain::Loadrank() { levelLoader.load(Key::rank); }
+void policemain::Saverank() { levelLoader.save(Key::rank); }
 void policemain::LoadMoney() { levelLoader.LoadMoney(); }
 void policemain::SaveMoney() { levelLoader.SaveMoney(); }
-void policemain::LoadDie() { levelLoader.load("diedplace"); }
-void policemain::Loadcar() { levelLoader.load("car"); }
-void policemain::Loadcarshopbut() { levelLoader.load("carshopbutton"); }
-void policemain::Loadbase() { levelLoader.load("baseunlock"); }
-void policemain::Loadgun() { levelLoader.load("gunpick"); }
+void policemain::LoadDie() { levelLoader.load(Key::diedplace); }
+void policemain::Loadcar() { levelLoader.load(Key::car); }
+void policemain::Loadcarshopbut() { levelLoader.load(Key::carshopbutton); }
+void policemain::Loadbase() { levelLoader.load(Key::baseunlock); }
+void policemain::Loadgun() { levelLoader.load(Key::gunpick); }
 
 // ---- Start-up -----------------------------------------------------------------------------------------
 
@@ -296,10 +296,7 @@ void policemain::rankbar() {
     // Whatever was added beyond one bar is dropped: a rank costs one full bar, never less.
     ranking->setFillAmount(0.0f);
     ranks = 0.0f;
-    Loadrank();
-    levelLoader.rank += 1;
-    Saverank();
-    const int rank = levelLoader.rank;
+    const int rank = levelLoader.add(Key::rank, 1);
 
     if (rank == 2) {
         // The car must be chosen before the arrow is pointed at it.
@@ -473,9 +470,7 @@ void policemain::rvfade() {
 }
 
 void policemain::moneyclaim() {
-    LoadMoney();
-    levelLoader.money += kMoneyOffer;
-    SaveMoney();
+    levelLoader.add(Key::money, kMoneyOffer);
 }
 
 // ---- Weapons --------------------------------------------------------------------------------------------
@@ -552,9 +547,7 @@ void policemain::onCollisionEnter(const engine::Collision& collision) {
         // The last free place is being taken: warn now rather than on the next, refused arrest.
         if (capacity == detainee + 1) stackfull(*other);
     } else if (other->compareTag("money")) {
-        LoadMoney();
-        levelLoader.money += kMoneyPickup;
-        SaveMoney();
+        levelLoader.add(Key::money, kMoneyPickup);
         other->setActive(false);
     } else if (other->compareTag("barrier")) {
         show(followtut, true);

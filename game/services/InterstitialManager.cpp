@@ -109,9 +109,7 @@ bool InterstitialManager::ShowInterstitialAd2() {
         mcanim->setActive(true);
         if (auto* animator = mcanim->getComponent<engine::Animator>()) animator->play("mcanim");
     }
-    levelLoader.LoadMC();
-    levelLoader.mc += 1;
-    levelLoader.SaveMC();
+    levelLoader.add(Key::mc, 1);
     return true;
 }
 

@@ -38,9 +38,7 @@ void reportevent::finishStage(int stage) {
     levelfinish.set("time", secondsSince(_timeTicksStartLevel));
     levelfinish.set("level_name", "Stage_" + std::to_string(stage));
     reportAnalytics(*this, "level_finish", levelfinish);
-    levelLoader.LoadStage();
-    levelLoader.stage += 1;
-    levelLoader.SaveStage();
+    levelLoader.add(Key::stage, 1);
 }
 
 void reportevent::finishStageAndStartNext(int stage) {

@@ -107,9 +107,7 @@ void spinreward::showad() {
 }
 
 void spinreward::givemoney() {
-    levelLoader.LoadMoney();
-    levelLoader.money += rewarded;
-    levelLoader.SaveMoney();
+    levelLoader.add(Key::money, rewarded);
     object().setActive(false);
     rot = false;
     end = false;

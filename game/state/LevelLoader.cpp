@@ -1,7 +1,8 @@
 #include "game/state/LevelLoader.hpp"
 
-#include <cassert>
-#include <unordered_map>
+#include <algorithm>
+#include <array>
+#include <limits>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Engine.hpp"
@@ -10,40 +11,72 @@
 
 namespace game {
 
-std::int32_t* LevelLoader::field(std::string_view key) {
-    // Counters load and save "money" every frame: look keys up by hash, not by a chain of compares.
-    static const std::unordered_map<std::string_view, std::int32_t LevelLoader::*> fields = {
-#define PRECINCT_ENTRY(name, value) {#name, &LevelLoader::name},
-        PRECINCT_SAVED_KEYS(PRECINCT_ENTRY)
-#undef PRECINCT_ENTRY
-    };
-    auto it = fields.find(key);
-    return it == fields.end() ? nullptr : &(this->*(it->second));
+namespace {
+
+struct KeyInfo {
+    Key key;
+    std::string_view name;
+    std::int32_t defaultValue;
+    std::int32_t LevelLoader::*field;
+};
+
+constexpr std::array kKeys{
+#define PRECINCT_INFO(name, value) KeyInfo{Key::name, #name, value, &LevelLoader::name},
+    PRECINCT_SAVED_KEYS(PRECINCT_INFO)
+#undef PRECINCT_INFO
+};
+
+constexpr std::array kKeyList{
+#define PRECINCT_LIST(name, value) Key::name,
+    PRECINCT_SAVED_KEYS(PRECINCT_LIST)
+#undef PRECINCT_LIST
+};
+
+const KeyInfo& info(Key key) { return kKeys[static_cast<std::size_t>(key)]; }
+
+}  // namespace
+
+std::span<const Key> allKeys() { return kKeyList; }
+std::string_view keyName(Key key) { return info(key).name; }
+std::int32_t keyDefault(Key key) { return info(key).defaultValue; }
+
+std::optional<Key> keyNamed(std::string_view name) {
+    for (const KeyInfo& k : kKeys)
+        if (k.name == name) return k.key;
+    return std::nullopt;
 }
+
+std::int32_t& LevelLoader::field(Key key) { return this->*info(key).field; }
 
 engine::Prefs* LevelLoader::store() const {
     if (store_) return store_;
     return owner_ && !owner_->destroyed() ? owner_->engine().find<engine::Prefs>() : nullptr;
 }
 
-void LevelLoader::load(std::string_view key) {
-    std::int32_t* value = field(key);
-    assert(value && "not a saved key");
+void LevelLoader::load(Key key) {
     engine::Prefs* prefs = store();
-    if (!value || !prefs) return;
-    if (prefs->has(key)) *value = prefs->get(key);
+    if (!prefs) return;
+    const std::string_view name = keyName(key);
+    if (prefs->has(name)) field(key) = prefs->get(name);
 }
 
-void LevelLoader::save(std::string_view key) {
-    std::int32_t* value = field(key);
-    assert(value && "not a saved key");
+void LevelLoader::save(Key key) {
     engine::Prefs* prefs = store();
-    if (!value) return;
     if (!prefs) {
-        engine::log::error("LevelLoader: no preference store; \"" + std::string(key) + "\" was not saved");
+        engine::log::error("LevelLoader: no preference store; \"" + std::string(keyName(key)) + "\" was not saved");
         return;
     }
-    prefs->set(key, *value);
+    prefs->set(keyName(key), field(key));
+}
+
+std::int32_t LevelLoader::add(Key key, std::int32_t n) {
+    load(key);
+    // A damaged or edited save may hold anything; the sum must still fit the store's 32 bits.
+    const std::int64_t sum = std::int64_t{field(key)} + n;
+    field(key) = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                                     std::numeric_limits<std::int32_t>::max()));
+    save(key);
+    return field(key);
 }
 
 }  // namespace game

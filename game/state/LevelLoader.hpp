@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace engine {
@@ -13,7 +15,8 @@ class Prefs;
 namespace game {
 
 // Every persisted key: field name (also the key), default. `desertad` is deliberately absent: it is
-// never persisted (see below).
+// never persisted (see below). A new key is one entry here: the record's field, Key::<name>, its
+// default and its place in the fresh-install test all follow from it.
 #define PRECINCT_SAVED_KEYS(X)                                                                       \
     X(gdrp, 0) X(stage, 0) X(mc, 0) X(starprog, 8) X(curStarprog, 0) X(starLevel, 1)                   \
     X(extend, 0) X(extend1, 0) X(slumextend, 0) X(jetskiextend, 0) X(shipextend, 0) X(planextend, 0)   \
@@ -48,6 +51,21 @@ namespace game {
     X(LoadGun9, SaveGun9, gun9) X(LoadGun10, SaveGun10, gun10) X(LoadGun11, SaveGun11, gun11)          \
     X(Loadslumextend, Saveslumextend, slumextend)
 
+// The persisted keys by name: Key::money is the key "money". A change of the key list changes these.
+enum class Key : std::uint8_t {
+#define PRECINCT_KEY(name, value) name,
+    PRECINCT_SAVED_KEYS(PRECINCT_KEY)
+#undef PRECINCT_KEY
+};
+
+// Every key, in the record's order.
+std::span<const Key> allKeys();
+// The key's text in the store (exactly as spelt there: "starLevel", "M16ad") and its default.
+std::string_view keyName(Key key);
+std::int32_t keyDefault(Key key);
+// The key with that text, for tools and scripts; none for a name that is not persisted.
+std::optional<Key> keyNamed(std::string_view name);
+
 class LevelLoader {
 public:
     // The store is reached through the owning component's engine, so a record can be made in a
@@ -62,15 +80,19 @@ public:
     // Exists for completeness of the record and is never read, written or persisted.
     std::int32_t desertad = 0;
 
-    // Any key of the catalogue by name: the component-level LoadX/SaveX operations use these.
-    // An unknown key is a programming error (asserts) and does nothing.
-    void load(std::string_view key);
-    void save(std::string_view key);
-    std::int32_t* field(std::string_view key);
+    // Load: the field takes the stored value when the store holds the key, else it stays as it is.
+    // Save: the field's value is written, unconditionally.
+    void load(Key key);
+    void save(Key key);
+    // The change every saved value goes through: loads the key, adds n (a price is a negative n) and
+    // saves it, in one call, so that no component overwrites another's newer value. Returns the sum,
+    // kept within the 32 bits the store holds.
+    std::int32_t add(Key key, std::int32_t n);
+    std::int32_t& field(Key key);
 
 #define PRECINCT_OPS(loadName, saveName, name) \
-    void loadName() { load(#name); }           \
-    void saveName() { save(#name); }
+    void loadName() { load(Key::name); }       \
+    void saveName() { save(Key::name); }
     PRECINCT_RECORD_OPS(PRECINCT_OPS)
 #undef PRECINCT_OPS
 
