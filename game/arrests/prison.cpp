@@ -1,7 +1,5 @@
 #include "game/arrests/prison.hpp"
 
-#include "game/common/LateBound.hpp"
-
 #include <algorithm>
 #include <string>
 
@@ -149,7 +147,7 @@ void prison::bonus(engine::SceneObject& detainee) {
         if (criminal->witness) {
             // The witness's mugshot is hidden by the witnesses' own code once it exists.
             criminal->witness->setActive(false);
-            callIfPresent(criminal->witness->parent(), "witnesChose", "enablWit");
+            if (Witnesses* list = criminal->witnesses()) list->enablWit();
         }
         if (policemain->susScore) policemain->susScore->play();
     }

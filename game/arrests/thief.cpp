@@ -1,7 +1,5 @@
 #include "game/arrests/thief.hpp"
 
-#include "game/common/LateBound.hpp"
-
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Quat.hpp"
@@ -42,6 +40,23 @@ void thief::describe(engine::TypeBuilder<thief>& t) {
         .op("goup", &thief::goup);
 }
 
+void thief::start() {
+    walker_ = getComponent<Pedestrian>();
+    if (holder && hostage) {
+        hostageWalker_ = hostage->getComponent<Pedestrian>();
+        if (!hostageWalker_)
+            engine::log::warning("thief on " + object().path() + ": the hostage " + hostage->path() +
+                                 " has no pedestrian walker; freed, it stays where it is");
+    }
+    if (suspect && witness) {
+        engine::SceneObject* list = witness->parent();
+        witnesses_ = list ? list->getComponent<Witnesses>() : nullptr;
+        if (!witnesses_)
+            engine::log::warning("thief on " + object().path() + ": the witness " + witness->path() +
+                                 " is not under the witnesses; jailing the suspect calls no next witness");
+    }
+}
+
 engine::SceneObject* thief::stackholder(const engine::SceneObject* detainpoint) {
     if (!detainpoint || !detainpoint->parent()) return nullptr;
     return detainpoint->parent()->child(4);
@@ -70,12 +85,12 @@ void thief::arrestedby(engine::SceneObject& officer) {
     }
     if (engine::Camera* camera = engine::Camera::main(engine()))
         if (auto* follow = camera->getComponent<cameramovement>()) follow->hit = true;
-    enableIfPresent(&object(), "pedestwalk", false);
+    if (walker_) walker_->setWalking(false);
     knockdown(officer);
     invoke("goup", kGoUpDelay);
     if (holder && hostage) {
         if (engine::Animator* a = animatorOf(*hostage)) a->setBool("walk1", true);
-        enableIfPresent(hostage, "pedestwalk", true);
+        if (hostageWalker_) hostageWalker_->setWalking(true);
         // Its walking controller (pedestwalk.anim1) can only be put on once pedestrians have their
         // component; until then the hostage keeps the controller it has.
         if (hostagefree) hostagefree->playAt(hostage->position() + kHostageEffectHeight * engine::Vec3::up());

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/TypeBuilder.hpp"
+#include "game/common/StreetLife.hpp"
 
 namespace engine {
 class ParticleEffect;
@@ -38,7 +39,10 @@ public:
 
     // Where an officer's detainees hang: child 4 of `detainpoint`'s parent (null if it has none).
     static engine::SceneObject* stackholder(const engine::SceneObject* detainpoint);
+    // The witnesses above a suspect's witness, told when he is jailed; unset until they exist.
+    Witnesses* witnesses() const { return witnesses_; }
 
+    void start() override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
     static void describe(engine::TypeBuilder<thief>& t);
@@ -46,6 +50,10 @@ public:
 private:
     void arrestedby(engine::SceneObject& officer);
     void knockdown(engine::SceneObject& by);
+
+    engine::Ref<Pedestrian> walker_;         // his own walker, if he is a pedestrian
+    engine::Ref<Pedestrian> hostageWalker_;  // the hostage's
+    engine::Ref<Witnesses> witnesses_;
 };
 
 }  // namespace game

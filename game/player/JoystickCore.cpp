@@ -18,6 +18,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "game/common/Drivable.hpp"
 #include "game/player/cameramovement.hpp"
 #include "game/player/policemain.hpp"
 
@@ -78,23 +79,6 @@ void pushAlong(engine::Rigidbody& body, const Vec3& direction, float amount) {
 Quat turnedTowards(const engine::SceneObject& o, const Vec3& direction, float t) {
     Quat now = o.rotation();
     return engine::slerp(now, engine::lookRotation(direction, now), t);
-}
-
-// The police car's front wheels are designer values of the car's own component ("wfl", "wfr"), which
-// comes with the vehicles; they are read through its registered fields so the joystick needs no
-// knowledge of the car's type. A car without that component simply has no wheels to turn.
-std::array<engine::SceneObject*, 2> frontWheelsOf(engine::SceneObject& car) {
-    std::array<engine::SceneObject*, 2> wheels{};
-    engine::Component* c = car.getComponent("car");
-    if (!c || !c->typeInfo()) return wheels;
-    const char* names[] = {"wfl", "wfr"};
-    for (std::size_t i = 0; i < wheels.size(); ++i) {
-        const engine::FieldInfo* f = c->typeInfo()->field(names[i]);
-        if (!f || f->kind != engine::FieldKind::Object || !f->get) continue;
-        nlohmann::json path = f->get(*c);
-        if (path.is_string()) wheels[i] = car.scene().findByPath(path.get<std::string>());
-    }
-    return wheels;
 }
 
 }  // namespace
@@ -250,8 +234,10 @@ void JoystickCore::steerCar(float length, const Vec3& g, float dt) {
     const Quat wanted = engine::lookRotation(g, c.rotation());
     body->setRotation(engine::slerp(c.rotation(), wanted, kVehicleTurnRate * dt));
     if (wheelsOf_ != car) {
+        // The car's own component (a Drivable) knows its wheels; a car without one turns none.
         wheelsOf_ = car;
-        wheels_ = frontWheelsOf(c);
+        Drivable* drivable = c.getComponent<Drivable>();
+        wheels_ = drivable ? drivable->frontWheels() : std::array<engine::Ref<engine::SceneObject>, 2>{};
     }
     for (engine::SceneObject* wheel : wheels_)
         if (wheel) wheel->rotate(Vec3::right(), kWheelRoll);

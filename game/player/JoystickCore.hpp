@@ -106,7 +106,7 @@ private:
     engine::Ref<engine::Image> stickImage_;
     // The wheels of the car last steered, looked up again when the car changes.
     engine::Ref<engine::SceneObject> wheelsOf_;
-    std::array<engine::SceneObject*, 2> wheels_{};
+    std::array<engine::Ref<engine::SceneObject>, 2> wheels_{};
     bool warned_ = false;
 };
 

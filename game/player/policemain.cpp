@@ -19,7 +19,6 @@
 #include "engine/render/ParticleEffect.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/common/LateBound.hpp"
 #include "game/player/JoystickCore.hpp"
 #include "game/player/cameramovement.hpp"
 #include "game/services/InterstitialManager.hpp"
@@ -202,6 +201,8 @@ void policemain::Loadgun() { levelLoader.load(Key::gunpick); }
 // ---- Start-up -----------------------------------------------------------------------------------------
 
 void policemain::start() {
+    arrowtut_ = getComponent<GuideArrowSteps>();
+    if (engine::Camera* camera = engine::Camera::main(engine())) tut_ = camera->getComponent<TutorialPrompts>();
     activechecks();
     ranktext();
 
@@ -235,9 +236,7 @@ void policemain::start() {
     Loadrank();
     if (levelLoader.rank > 1) {
         Loadcar();
-        if (carparent) car = carparent->child(static_cast<std::size_t>(levelLoader.car));
-        show(car, true);
-        if (auto* camera = followcamera()) camera->target1 = car;
+        selectcar(levelLoader.car);
     }
 
     Loadcarshopbut();
@@ -250,26 +249,29 @@ void policemain::ranktext() {
     Loadrank();
     if (levelLoader.rank > 1) {
         Loadcar();
-        if (carparent) {
+        if (carparent)
             for (std::size_t i = 0; i < 4; ++i) show(carparent->child(i), false);
-            car = carparent->child(static_cast<std::size_t>(levelLoader.car));
-        }
+        selectcar(levelLoader.car);
         if (!car) engine::log::warning(object().path() + ": policemain has no police car at saved index " +
                                        std::to_string(levelLoader.car) + " of carparent");
-        show(car, true);
-        if (auto* camera = followcamera()) camera->target1 = car;
         show(cargetout, true);
         // The joystick steers the car it was last told about: tell it now, or boarding the car
         // selected at this rise would push nothing.
-        for (engine::SceneObject* holder : {joystick, joystick1})
-            if (holder)
-                if (auto* stick = holder->getComponent<JoystickCore>()) stick->caron();
+        for (JoystickCore* stick : {joystick.get(), joystick1.get()})
+            if (stick) stick->caron();
     }
     rankcheck = true;
     invoke("rankoff", 0.5f);
 }
 
 void policemain::rankoff() { rankcheck = false; }
+
+void policemain::selectcar(int index) {
+    if (carparent) car = carparent->child(static_cast<std::size_t>(index));
+    drivable_ = car ? car->getComponent<Drivable>() : nullptr;
+    show(car, true);
+    if (auto* camera = followcamera()) camera->target1 = car;
+}
 
 // ---- Per frame --------------------------------------------------------------------------------------
 
@@ -305,16 +307,16 @@ void policemain::rankbar() {
         invoke("showinter", 0.1f);
     }
     if (rank == 5) {
-        callIfPresent(gangselect, "gangselect", "checkgangs");  // starts the gang waves
-        callIfPresent(carcheck, "carcheck", "checkcars");       // releases the first chase car
+        if (gangselect) gangselect->checkgangs();  // starts the gang waves
+        if (carcheck) carcheck->checkcars();       // releases the first chase car
         show(minigunrw, true);
-        callIfPresent(&object(), "arrowtut", "checktarget");    // points the arrow at the next goal
+        if (arrowtut_) arrowtut_->checktarget();   // points the arrow at the next goal
         show(cargetout, true);
     }
     if (rank != 2) ranktext();
     if (engine::Camera* camera = engine::Camera::main(engine())) {
         if (auto* effect = camera->object().getComponentInChildren<engine::ParticleEffect>(true)) effect->play();
-        callIfPresent(&camera->object(), "tut", "checktut");  // shows the next tutorial prompt
+        if (tut_) tut_->checktut();  // shows the next tutorial prompt
     }
 }
 
@@ -391,7 +393,12 @@ engine::Routine policemain::moneycheck() {
 
 void policemain::getoutcar() {
     if (cardrive) {
-        callIfPresent(car, "car", "getout");  // the car lets the officer out
+        if (drivable_) {
+            drivable_->getout();
+        } else if (!warnedNoDrivable_) {
+            warnedNoDrivable_ = true;
+            engine::log::warning(object().path() + ": the officer drives a car that is no vehicle he can leave");
+        }
         return;
     }
     carshow = true;
@@ -530,8 +537,12 @@ void policemain::batonoff() {
     show(levelLoader.taser == 1 ? taser : baton, false);
 }
 
-void policemain::riothit() { callIfPresent(riotppl, "riotmove", "gethit"); }
-void policemain::killenemy() { callIfPresent(enemykatana, "enemyonfoot", "katanakill"); }
+void policemain::riothit() {
+    if (riotppl) riotppl->strike();
+}
+void policemain::killenemy() {
+    if (enemykatana) enemykatana->strike();
+}
 void policemain::katanaFX() {
     if (swordFX) swordFX->play();
 }

@@ -10,6 +10,9 @@
 #include "engine/core/TypeBuilder.hpp"
 #include "engine/core/Vec3.hpp"
 #include "engine/services/LifetimeToken.hpp"
+#include "game/common/Drivable.hpp"
+#include "game/common/RankFollowers.hpp"
+#include "game/common/Strikeable.hpp"
 #include "game/state/LevelLoader.hpp"
 
 namespace engine {
@@ -22,6 +25,7 @@ class Text;
 
 namespace game {
 
+class JoystickCore;
 class cameramovement;
 
 class policemain : public engine::Component {
@@ -56,12 +60,12 @@ public:
     engine::Ref<engine::SceneObject> detainpoint;  // where detainees stack; its parent's child 4 holds them
     engine::Ref<engine::ParticleEffect> detainscore;
     engine::Ref<engine::ParticleEffect> susScore;
-    // Objects whose components the officer calls; each call is skipped while its reference is unset
-    // or the object does not carry that component.
-    engine::Ref<engine::SceneObject> gangselect;  // the gang-wave selector
-    engine::Ref<engine::SceneObject> carcheck;    // the chase-car selector
-    engine::Ref<engine::SceneObject> joystick;    // carries joystickmovement: told the car on each selection
-    engine::Ref<engine::SceneObject> joystick1;   // carries joystickmovement1 (car only), likewise
+    // Components the officer calls; unset in a scene without them (a scene names the object, which
+    // must carry one).
+    engine::Ref<GangSelector> gangselect;   // the gang-wave selector, told at rank 5
+    engine::Ref<TrafficSelector> carcheck;  // the chase-car selector, told at rank 5
+    engine::Ref<JoystickCore> joystick;     // joystickmovement: told the car on each selection
+    engine::Ref<JoystickCore> joystick1;    // joystickmovement1 (car only), likewise
     engine::Ref<engine::SceneObject> baton;       // arrest tools, one shown per arrest
     engine::Ref<engine::SceneObject> taser;       // has a particle effect in its children
 
@@ -122,8 +126,8 @@ public:
     bool oneshot = false;  // a weapon is out and firing: blocks arrests and the joystick's turning
     bool dead = false;
     engine::Ref<engine::SceneObject> enemy;        // the gang member being fought
-    engine::Ref<engine::SceneObject> enemykatana;  // the gang member being struck with the katana
-    engine::Ref<engine::SceneObject> riotppl;      // the rioter last touched
+    engine::Ref<Strikeable> enemykatana;  // the gang member being struck with the katana
+    engine::Ref<Strikeable> riotppl;      // the rioter last touched
 
     // ---- Operations --------------------------------------------------------------------------------
     // Driving: the selected car lets the officer out. On foot: the arrow points at the car.
@@ -195,8 +199,13 @@ private:
     void walkprompt();
     void rewardoffer();
     cameramovement* followcamera() const;
+    void selectcar(int index);
 
     engine::LifetimeToken lifetime_;  // drops rewards that arrive after the officer is gone
+    engine::Ref<Drivable> drivable_;           // the selected car, as a vehicle he can leave
+    engine::Ref<TutorialPrompts> tut_;         // on the main camera
+    engine::Ref<GuideArrowSteps> arrowtut_;    // on the officer
+    bool warnedNoDrivable_ = false;
 };
 
 }  // namespace game

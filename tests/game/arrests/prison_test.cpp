@@ -9,6 +9,12 @@ namespace {
 
 using engine::Vec3;
 
+// Stands in for the mugging witnesses until street crimes arrive.
+struct WitnessList : engine::Component, Witnesses {
+    int told = 0;
+    void enablWit() override { ++told; }
+};
+
 class PrisonTest : public ArrestsFixture {
 protected:
     Vec3 cell(int k) const { return jail->points[static_cast<std::size_t>(k)]->position(); }
@@ -145,11 +151,14 @@ TEST_F(PrisonTest, SuspectsAndFleeingRobbersEarnABonusAsTheyAreJailed) {
         thief& held = *carrying(1)[0];
         held.suspect = c.suspect;
         held.thiefrun = c.robber;
-        engine::SceneObject& witness = engine.scene().createObject("Witness");
+        engine::SceneObject& witnesses = engine.scene().createObject("Witnesses");
+        auto& list = witnesses.addComponent<WitnessList>();
+        engine::SceneObject& witness = engine.scene().createObject("Witness", &witnesses);
         held.witness = &witness;
         walkIn();
         EXPECT_EQ(savedMoney(), 100 + c.paid);
         EXPECT_EQ(witness.activeSelf(), !c.suspect) << "a jailed suspect's witness goes home";
+        EXPECT_EQ(list.told, c.suspect ? 1 : 0) << "and the next witness may come";
         EXPECT_EQ(officer->susScore->isPlaying(), c.suspect);
     }
 }

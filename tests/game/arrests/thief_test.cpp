@@ -9,6 +9,12 @@ namespace {
 
 using engine::Vec3;
 
+// Stands in for a pedestrian's walker until pedestrians arrive.
+struct Walker : engine::Component, Pedestrian {
+    bool walking = true;
+    void setWalking(bool on) override { walking = on; }
+};
+
 class ThiefTest : public ArrestsFixture {
 protected:
     bool free(const thief& c) const {
@@ -127,7 +133,10 @@ TEST_F(ThiefTest, ACaughtRobberStopsFleeingAndSendsOutTheNextOne) {
 TEST_F(ThiefTest, KnockingDownAHostageTakerSetsTheHostageWalkingWithAnEffectAboveIt) {
     play();
     thief& c = criminal("HostageTaker", {0.0f, 0.0f, 5.0f});
+    auto& own = c.object().addComponent<Walker>();  // a criminal among the pedestrians
     engine::SceneObject& hostage = engine.scene().createObject("Hostage");
+    auto& held = hostage.addComponent<Walker>();
+    held.walking = false;
     hostage.setPosition({1.0f, 0.0f, 6.0f});
     engine.get<engine::AnimatorLibrary>().add(
         "hostage", R"({"parameters": [{"name": "walk1", "type": "bool"}], "default": "stand",
@@ -140,6 +149,8 @@ TEST_F(ThiefTest, KnockingDownAHostageTakerSetsTheHostageWalkingWithAnEffectAbov
     frames(1);
     meet(c);
     EXPECT_TRUE(walker.getBool("walk1"));
+    EXPECT_TRUE(held.walking) << "the freed hostage walks on";
+    EXPECT_FALSE(own.walking) << "the knocked-down criminal walks no more";
     EXPECT_TRUE(c.hostagefree->isPlaying());
     EXPECT_TRUE(engine::approximately(c.hostagefree->object().position(), {1.0f, 2.5f, 6.0f}));
 }

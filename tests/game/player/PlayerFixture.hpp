@@ -64,7 +64,7 @@ protected:
         stick = &add<joystickmovement>(base);
         stick->stick = &knob;
         stick->player = &o;
-        officer->joystick = &base;
+        officer->joystick = stick;
         officer->moneycounter = &label(s, ui, "Money");
         officer->ranking = &add<engine::Image>(uiObject(s, &ui, "Rank"));
         officer->ranking->setFillAmount(0.0f);

@@ -8,6 +8,7 @@
 #include "engine/render/TrailRenderer.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiRect.hpp"
+#include "game/common/Drivable.hpp"
 #include "game/player/joystickmovement.hpp"
 #include "game/player/joystickmovement1.hpp"
 #include "tests/game/player/PlayerFixture.hpp"
@@ -18,14 +19,13 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-// Stands in for the police car's own component until the vehicles arrive: only its two front wheels,
-// under the name and field names the joystick reads.
-struct FrontWheels : engine::Component {
+// Stands in for the police car's own component until the vehicles arrive: a vehicle with two front
+// wheels.
+struct FrontWheels : engine::Component, Drivable {
     engine::Ref<engine::SceneObject> wfl;
     engine::Ref<engine::SceneObject> wfr;
-    static void describe(engine::TypeBuilder<FrontWheels>& t) {
-        t.field("wfl", &FrontWheels::wfl).field("wfr", &FrontWheels::wfr);
-    }
+    void getout() override {}
+    std::array<engine::Ref<engine::SceneObject>, 2> frontWheels() const override { return {wfl, wfr}; }
 };
 
 // The officer's city with its joystick (or, for the car-only tests, a joystickmovement1 on a base of
@@ -35,7 +35,6 @@ struct FrontWheels : engine::Component {
 class JoystickTest : public PlayerFixture {
 protected:
     JoystickTest() {
-        engine.types().add<FrontWheels>("car");
         input = engine.find<engine::Input>();
         sceneContent[1] = [this](engine::Scene& s) {
             buildCity(s);
@@ -62,7 +61,7 @@ protected:
             joystick = &add<joystickmovement1>(base);
             joystick->stick = &knob;
             joystick->player = &officer->object();
-            officer->joystick1 = &base;
+            officer->joystick1 = joystick;
         }
         baseImage = joystick->object().getComponent<engine::Image>();
         baseRect = joystick->object().getComponent<engine::UiRect>();
@@ -71,7 +70,7 @@ protected:
 
         for (std::size_t i = 0; i < 4; ++i) floating(car(i));
         engine::SceneObject& c = car(0);
-        auto& wheels = add<FrontWheels>(c);
+        auto& wheels = c.addComponent<FrontWheels>();
         wheels.wfl = &s.createObject("WheelFL", &c);
         wheels.wfr = &s.createObject("WheelFR", &c);
         tyres = &add<engine::TrailRenderer>(s.createObject("Tyres", &c));

@@ -3,12 +3,31 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Collision.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/scene/SceneLoader.hpp"
 #include "tests/game/player/PlayerFixture.hpp"
 
 namespace game::testing {
 namespace {
 
 using engine::Vec3;
+
+// Stands in for the components the officer tells of a rank rise (gang selector, traffic selector,
+// tutorial, guide-arrow steps) and that his strikes land on, until they arrive; counts each call.
+struct Follower : engine::Component, GangSelector, TrafficSelector, TutorialPrompts, GuideArrowSteps, Strikeable {
+    int gangs = 0, cars = 0, tuts = 0, targets = 0, strikes = 0;
+    void checkgangs() override { ++gangs; }
+    void checkcars() override { ++cars; }
+    void checktut() override { ++tuts; }
+    void checktarget() override { ++targets; }
+    void strike() override { ++strikes; }
+};
+
+// Stands in for the police car's own component: a vehicle the officer leaves.
+struct Car : engine::Component, Drivable {
+    int getouts = 0;
+    void getout() override { ++getouts; }
+    std::array<engine::Ref<engine::SceneObject>, 2> frontWheels() const override { return {}; }
+};
 
 class PoliceMainTest : public PlayerFixture {
 protected:
@@ -190,6 +209,89 @@ TEST_F(PoliceMainTest, RisingToRankFiveShowsTheMinigunRewardAndTheCarExit) {
     EXPECT_TRUE(shown(officer->minigunrw));
     EXPECT_TRUE(shown(officer->cargetout));
     EXPECT_EQ(saved("mc"), -999) << "only the rise to rank 2 announces the first ad";
+}
+
+TEST_F(PoliceMainTest, EveryRiseTellsTheTutorialAndTheRiseToRankFiveAlsoTheGangsTheTrafficAndTheArrow) {
+    Follower *gangs = nullptr, *traffic = nullptr, *tutorial = nullptr, *arrow = nullptr;
+    sceneContent[1] = [&](engine::Scene& s) {
+        buildCity(s);
+        gangs = &s.createObject("Gangs").addComponent<Follower>();
+        traffic = &s.createObject("Traffic").addComponent<Follower>();
+        tutorial = &camera->object().addComponent<Follower>();
+        arrow = &officer->object().addComponent<Follower>();
+        officer->gangselect = gangs;
+        officer->carcheck = traffic;
+    };
+    struct Case {
+        int from;
+        int atFive;  // calls each of gangs, traffic and arrow get
+    };
+    for (Case c : {Case{3, 0}, Case{4, 1}}) {
+        SCOPED_TRACE(c.from);
+        prefs->set("rank", c.from);
+        play();
+        officer->ranks = 1.0f;
+        run(2.1);
+        ASSERT_EQ(saved("rank"), c.from + 1);
+        EXPECT_EQ(tutorial->tuts, 1);
+        EXPECT_EQ(gangs->gangs, c.atFive);
+        EXPECT_EQ(traffic->cars, c.atFive);
+        EXPECT_EQ(arrow->targets, c.atFive);
+        EXPECT_EQ(gangs->cars + traffic->gangs + tutorial->targets + arrow->tuts, 0) << "each is told its own call";
+    }
+}
+
+TEST_F(PoliceMainTest, AReferenceNamingAnObjectWithoutThatRoleFailsTheLoad) {
+    std::string error;
+    try {
+        engine::SceneLoader(engine).loadText(R"({"objects": [{"name": "Gangs"},
+            {"name": "Officer", "components": [{"type": "policemain", "gangselect": "/Gangs"}]}]})", "city.json");
+    } catch (const engine::SceneError& e) {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("city.json: /Officer: policemain.gangselect: '/Gangs' has no component of the field's type"),
+              std::string::npos)
+        << error;
+}
+
+TEST_F(PoliceMainTest, StrikeClipEventsLandOnTheRioterAndTheKatanasVictim) {
+    play();
+    officer->riothit();
+    officer->killenemy();  // nobody struck yet: nothing happens
+    auto& rioter = engine.scene().createObject("Rioter").addComponent<Follower>();
+    auto& member = engine.scene().createObject("Member").addComponent<Follower>();
+    officer->riotppl = &rioter;
+    officer->enemykatana = &member;
+    officer->riothit();
+    officer->killenemy();
+    officer->killenemy();
+    EXPECT_EQ(rioter.strikes, 1);
+    EXPECT_EQ(member.strikes, 2);
+    engine.scene().destroy(member.object());
+    officer->killenemy();  // a victim gone meanwhile is no longer struck
+    EXPECT_EQ(member.strikes, 2);
+}
+
+TEST_F(PoliceMainTest, DrivingGetoutcarLetsTheOfficerOutOfTheSelectedCar) {
+    prefs->set("rank", 3);
+    prefs->set("car", 1);
+    sceneContent[1] = [this](engine::Scene& s) {
+        buildCity(s);
+        car(1).addComponent<Car>();
+    };
+    play();
+    officer->cardrive = true;
+    officer->getoutcar();
+    EXPECT_EQ(car(1).getComponent<Car>()->getouts, 1);
+    EXPECT_FALSE(officer->carshow) << "driving, the arrow is not turned to the car";
+
+    // A selected car that is no vehicle: nothing to leave, said once.
+    prefs->set("car", 2);
+    restart();
+    officer->cardrive = true;
+    officer->getoutcar();
+    officer->getoutcar();
+    EXPECT_EQ(logs.count("the officer drives a car that is no vehicle he can leave"), 1);
 }
 
 // ---- Guide arrow ----------------------------------------------------------------------------------------
