@@ -37,11 +37,6 @@ constexpr float kTurnRate = 15.0f;   // per second, the officer towards the drag
 constexpr float kVehicleTurnRate = 6.0f;
 constexpr float kWheelRoll = 1.0f;       // degrees per physics step
 constexpr float kSkidAngle = 5.0f;       // degrees off the drag: the wheels steer and the tyres mark
-constexpr float kCarPush = 0.5f;         // acceleration per pixel of drag
-constexpr float kBoatPush = 0.6f;
-constexpr float kJetskiPush = 0.5f;
-constexpr float kHeliPush = 0.4f;
-constexpr float kPlanePush = 0.4f;
 constexpr float kPlaneHeight = 6.0f;     // units: the plane holds this height while steered
 constexpr float kPlaneClimb = 10.0f;     // units per second
 
@@ -66,6 +61,26 @@ const Gait& gaitOf(const policemain& cop) {
     for (const Gait& g : kGaits)
         if (cop.*g.shown) return g;
     return kEmptyHanded;
+}
+
+// Where the joystick keeps each vehicle it took from the camera's targets, and whether it took it.
+struct Seat {
+    Vehicle vehicle;
+    engine::Ref<engine::SceneObject> JoystickCore::*object;
+    bool JoystickCore::*taken;
+};
+constexpr Seat kSeats[] = {
+    {Vehicle::Boat, &JoystickCore::boat, &JoystickCore::one},
+    {Vehicle::JetSki, &JoystickCore::jetski, &JoystickCore::one1},
+    {Vehicle::Heli, &JoystickCore::heli, &JoystickCore::one2},
+    {Vehicle::Heli1, &JoystickCore::heli1, &JoystickCore::one3},
+    {Vehicle::Plane, &JoystickCore::plane, &JoystickCore::one4},
+};
+
+const Seat* seatOf(Vehicle vehicle) {
+    for (const Seat& s : kSeats)
+        if (s.vehicle == vehicle) return &s;
+    return nullptr;
 }
 
 engine::Rigidbody* bodyOf(engine::SceneObject* vehicle) {
@@ -220,14 +235,16 @@ void JoystickCore::fixedUpdate() {
     const float dt = time().deltaTime();
     const float length = dir.length();
     const Vec3 g{dir.x, 0.0f, dir.y};
-    if (cop->cardrive && !cop->helifly && !cop->helifly1) steerCar(length, g, dt);
-    if (variant_.allVehicles) steerVehicles(*cop, length, g, dt);
+    const std::optional<Vehicle> vehicle = VehicleMode::boarded(*cop);
+    if (vehicle == Vehicle::Car) steerCar(length, g, dt);
+    else if (vehicle && variant_.allVehicles) steerVehicle(*vehicle, length, g, dt);
+    if (variant_.allVehicles && !cop->nowalk()) walk(*cop, length, g, dt);
 }
 
 void JoystickCore::steerCar(float length, const Vec3& g, float dt) {
     engine::Rigidbody* body = bodyOf(car);
     if (!body) return;
-    pushAlong(*body, g, length * kCarPush);
+    pushAlong(*body, g, length * VehicleMode::row(Vehicle::Car).push);
     if (engine::approximately(g, Vec3::zero()) || length <= kSteerFrom) return;
 
     engine::SceneObject& c = *car;
@@ -271,37 +288,28 @@ engine::Rigidbody* JoystickCore::take(engine::Ref<engine::SceneObject>& vehicle,
     return bodyOf(vehicle);
 }
 
-void JoystickCore::steerVehicles(policemain& cop, float length, const Vec3& g, float dt) {
-    const bool steer = length > kSteerFrom;
-    const float turn = kVehicleTurnRate * dt;
-    auto drive = [&](engine::Rigidbody* body, const Vec3& along, float push, const Vec3& facing) {
-        if (!body) return;
-        pushAlong(*body, along, push);
-        if (steer && !engine::approximately(facing, Vec3::zero()))
-            body->setRotation(turnedTowards(body->object(), facing, turn));
-    };
+void JoystickCore::steerVehicle(Vehicle vehicle, float length, const Vec3& g, float dt) {
+    const VehicleMode::Row& row = VehicleMode::row(vehicle);
+    const Seat* seat = seatOf(vehicle);
+    if (!seat) return;
+    engine::SceneObject* target = camera ? (camera.get()->*row.target).get() : nullptr;
+    engine::Rigidbody* body = take(this->*seat->object, this->*seat->taken, target);
+    if (!body) return;
+    if (vehicle == Vehicle::Plane) {
+        body->useGravity = false;
+        const Vec3 at = body->object().position();
+        body->setPosition(engine::moveTowards(at, {at.x, kPlaneHeight, at.z}, kPlaneClimb * dt));
+    }
+    pushAlong(*body, g, length * row.push);
+    const Vec3 facing = row.facing * g;
+    if (length > kSteerFrom && !engine::approximately(facing, Vec3::zero()))
+        body->setRotation(turnedTowards(body->object(), facing, kVehicleTurnRate * dt));
+}
 
-    if (cop.boatdrive) {
-        // The boat's model faces away from its push.
-        const Vec3 back = -g;
-        drive(take(boat, one, camera ? camera->target2 : nullptr), back, length * -kBoatPush, back);
-    }
-    if (cop.jetskidrive) drive(take(jetski, one1, camera ? camera->target3 : nullptr), g, length * kJetskiPush, g);
-    if (cop.helifly) drive(take(heli, one2, camera ? camera->target4 : nullptr), g, length * kHeliPush, g);
-    if (cop.helifly1) drive(take(heli1, one3, camera ? camera->target5 : nullptr), g, length * kHeliPush, g);
-    if (cop.planefly) {
-        if (engine::Rigidbody* body = take(plane, one4, camera ? camera->target6 : nullptr)) {
-            body->useGravity = false;
-            const Vec3 at = plane->position();
-            body->setPosition(engine::moveTowards(at, {at.x, kPlaneHeight, at.z}, kPlaneClimb * dt));
-            drive(body, g, length * kPlanePush, g);
-        }
-    }
-    if (!cop.nowalk && !cop.dead) {
-        engine::SceneObject& body = cop.object();
-        const Vec3 at = body.position();
-        body.setPosition(engine::moveTowards(at, at + g, length * cop.speed * dt));
-    }
+void JoystickCore::walk(policemain& cop, float length, const Vec3& g, float dt) {
+    engine::SceneObject& body = cop.object();
+    const Vec3 at = body.position();
+    body.setPosition(engine::moveTowards(at, at + g, length * cop.speed * dt));
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/TypeBuilder.hpp"
 #include "engine/core/Vec3.hpp"
 #include "engine/input/Touch.hpp"
+#include "game/player/VehicleMode.hpp"
 
 namespace engine {
 class Animator;
@@ -92,7 +93,8 @@ private:
 
     void steerCar(float length, const engine::Vec3& g, float dt);
     void steerWheels(float yaw, float rate);
-    void steerVehicles(policemain& cop, float length, const engine::Vec3& g, float dt);
+    void steerVehicle(Vehicle vehicle, float length, const engine::Vec3& g, float dt);
+    void walk(policemain& cop, float length, const engine::Vec3& g, float dt);
     engine::Rigidbody* take(engine::Ref<engine::SceneObject>& vehicle, bool& taken, engine::SceneObject* target);
 
     Variant variant_;

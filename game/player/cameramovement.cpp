@@ -1,6 +1,7 @@
 #include "game/player/cameramovement.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Engine.hpp"
@@ -13,6 +14,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "game/city/building.hpp"
+#include "game/player/VehicleMode.hpp"
 
 namespace game {
 
@@ -58,41 +60,21 @@ void cameramovement::fixedUpdate() {
 
     seethrough();
 
-    const bool onfoot = !drive && !driveboat && !drivejetski && !flyheli && !camout && !flyheli1 &&
-                        !flyplane && !extend1show && !extend2show && !extend3show;
+    const std::optional<Vehicle> vehicle = VehicleMode::followed(*this);
+    const bool onfoot = !vehicle && !camout && !extend1show && !extend2show && !extend3show;
     if (onfoot && target) {
         desiredposition = target->position() + offset;
         const float tilt = turnon ? 10.0f : (turnon1 ? -10.0f : 0.0f);
         ease(desiredposition, 6.5f * dt, {38.0f, tilt, 0.0f});
     }
 
-    // Behind a vehicle: each mode that is set eases there in turn, the last one wins the step.
     const engine::Vec3 behind{40.0f, 0.0f, 0.0f};
-    const float vehicleRate = 35.0f * dt;
-    const engine::Vec3 back = engine::Vec3::forward();
-    if (drive && !flyheli && !flyheli1 && target1) {
-        desiredposition = target1->position() + caroffset;
-        ease(desiredposition, vehicleRate, behind);
-    }
-    if (driveboat && target2) {
-        desiredposition = target2->position() + 1.7f * caroffset;
-        ease(desiredposition, vehicleRate, behind);
-    }
-    if (drivejetski && target3) {
-        desiredposition = target3->position() + 1.15f * caroffset;
-        ease(desiredposition, vehicleRate, behind);
-    }
-    if (flyheli && target4) {
-        desiredposition = target4->position() + 0.8f * caroffset - 5.0f * back;
-        ease(desiredposition, vehicleRate, behind);
-    }
-    if (flyheli1 && target5) {
-        desiredposition = target5->position() + 0.5f * caroffset - 9.0f * back;
-        ease(desiredposition, vehicleRate, behind);
-    }
-    if (flyplane && target6) {
-        desiredposition = target6->position() + caroffset;
-        ease(desiredposition, vehicleRate, behind);
+    if (vehicle) {
+        const VehicleMode::Row& row = VehicleMode::row(*vehicle);
+        if (engine::SceneObject* followed = this->*row.target) {
+            desiredposition = followed->position() + row.offsetScale * caroffset - row.back * engine::Vec3::forward();
+            ease(desiredposition, 35.0f * dt, behind);
+        }
     }
 
     if (camout) {

@@ -30,13 +30,15 @@ public:
     engine::Ref<engine::ParticleEffect> rain;  // carried with the camera, kept at its start height
     engine::Ref<engine::SceneObject> stargo1;  // not used here
 
-    // ---- Mode flags, set by the vehicles and the alarms --------------------------------------------
-    bool drive = false;
-    bool driveboat = false;
-    bool drivejetski = false;
-    bool flyheli = false;
-    bool flyheli1 = false;
-    bool flyplane = false;
+    // ---- Vehicle modes: set by VehicleMode::board and leave only -----------------------------------
+    bool drive() const { return drive_; }
+    bool driveboat() const { return driveboat_; }
+    bool drivejetski() const { return drivejetski_; }
+    bool flyheli() const { return flyheli_; }
+    bool flyheli1() const { return flyheli1_; }
+    bool flyplane() const { return flyplane_; }
+
+    // ---- Mode flags, set by the alarms ---------------------------------------------------------------
     bool camout = false;       // city overview
     bool extend1show = false;  // district views
     bool extend2show = false;
@@ -67,10 +69,15 @@ public:
     static void describe(engine::TypeBuilder<cameramovement>& t);
 
 private:
+    friend class VehicleMode;
+
     void seethrough();
     void ease(const engine::Vec3& to, float rate, const engine::Vec3& angles);
     void restorebuilding();
     void punch();
+
+    bool drive_ = false, driveboat_ = false, drivejetski_ = false;
+    bool flyheli_ = false, flyheli1_ = false, flyplane_ = false;
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/player/JoystickCore.hpp"
+#include "game/player/VehicleMode.hpp"
 #include "game/player/cameramovement.hpp"
 #include "game/services/InterstitialManager.hpp"
 #include "game/services/RewardVideoManager.hpp"
@@ -91,8 +92,13 @@ void policemain::describe(engine::TypeBuilder<policemain>& t) {
         .state("ranks", &policemain::ranks)
         .state("speed", &policemain::speed)
         .state("rankcheck", &policemain::rankcheck)
-        .state("cardrive", &policemain::cardrive)
-        .state("nowalk", &policemain::nowalk)
+        .state("cardrive", &policemain::cardrive_)
+        .state("boatdrive", &policemain::boatdrive_)
+        .state("jetskidrive", &policemain::jetskidrive_)
+        .state("helifly", &policemain::helifly_)
+        .state("helifly1", &policemain::helifly1_)
+        .state("planefly", &policemain::planefly_)
+        .state("nowalk", &policemain::nowalk_)
         .state("dead", &policemain::dead)
         .state("oneshot", &policemain::oneshot)
         .state("walktime", &policemain::walktime)
@@ -327,7 +333,7 @@ void policemain::showinter() {
 void policemain::walkprompt() {
     const double now = time().time();
     if (now <= walktime) return;
-    if (cardrive || jetskidrive || helifly || boatdrive || helifly1 || planefly) return;
+    if (VehicleMode::boarded(*this)) return;  // driving or flying: no walking prompt
     if (speed >= kWalkPromptBelow) return;
     Loadbase();
     if (levelLoader.baseunlock > 0) {
@@ -392,7 +398,7 @@ engine::Routine policemain::moneycheck() {
 // ---- Guide arrow and pickups --------------------------------------------------------------------------
 
 void policemain::getoutcar() {
-    if (cardrive) {
+    if (cardrive_) {
         if (drivable_) {
             drivable_->getout();
         } else if (!warnedNoDrivable_) {

@@ -107,13 +107,6 @@ public:
     engine::Ref<engine::SceneObject> car;  // the selected police car
     engine::Vec3 spos;      // start place + 2 forward: where the arrow points when the stack is full
     engine::Vec3 moneydroppos;  // where a destroyed vehicle dropped its money case
-    bool cardrive = false;
-    bool boatdrive = false;
-    bool jetskidrive = false;
-    bool helifly = false;
-    bool helifly1 = false;
-    bool planefly = false;
-    bool nowalk = false;    // inside a vehicle: the joystick does not walk the officer
     engine::Ref<engine::SceneObject> swat;  // the SWAT officer currently dispatched
 
     // Combat state: held flags (the weapon owned), shown flags (out and firing).
@@ -128,6 +121,15 @@ public:
     engine::Ref<engine::SceneObject> enemy;        // the gang member being fought
     engine::Ref<Strikeable> enemykatana;  // the gang member being struck with the katana
     engine::Ref<Strikeable> riotppl;      // the rioter last touched
+
+    // ---- Vehicle mode: set by VehicleMode::board and leave only ---------------------------------------
+    bool cardrive() const { return cardrive_; }
+    bool boatdrive() const { return boatdrive_; }
+    bool jetskidrive() const { return jetskidrive_; }
+    bool helifly() const { return helifly_; }
+    bool helifly1() const { return helifly1_; }
+    bool planefly() const { return planefly_; }
+    bool nowalk() const { return nowalk_; }  // inside a vehicle: the joystick does not walk the officer
 
     // ---- Operations --------------------------------------------------------------------------------
     // Driving: the selected car lets the officer out. On foot: the arrow points at the car.
@@ -188,6 +190,8 @@ public:
     static void describe(engine::TypeBuilder<policemain>& t);
 
 private:
+    friend class VehicleMode;
+
     engine::Routine moneycheck();
     engine::Routine Fade();
     void stackfull(engine::SceneObject& criminal);
@@ -206,6 +210,9 @@ private:
     engine::Ref<TutorialPrompts> tut_;         // on the main camera
     engine::Ref<GuideArrowSteps> arrowtut_;    // on the officer
     bool warnedNoDrivable_ = false;
+    bool cardrive_ = false, boatdrive_ = false, jetskidrive_ = false;
+    bool helifly_ = false, helifly1_ = false, planefly_ = false;
+    bool nowalk_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Quat.hpp"
+#include "game/player/VehicleMode.hpp"
 #include "tests/game/player/PlayerFixture.hpp"
 
 namespace game::testing {
@@ -55,20 +56,21 @@ TEST_F(CameraTest, OnFootTheCameraEasesToTheStartOffsetAndTiltsWhileTheOfficerSh
 TEST_F(CameraTest, BehindAVehicleTheCameraUsesItsOffsetAndTheFortyDegreeTilt) {
     follow->caroffset = {0.0f, 12.0f, -10.0f};
     struct Case {
-        bool cameramovement::*flag;
+        Vehicle boarded;
         engine::Ref<engine::SceneObject> cameramovement::*target;
         Vec3 extra;  // desired = target + extra
     };
     const Vec3 off = follow->caroffset;
-    for (Case c : {Case{&cameramovement::drive, &cameramovement::target1, off},
-                   Case{&cameramovement::driveboat, &cameramovement::target2, 1.7f * off},
-                   Case{&cameramovement::drivejetski, &cameramovement::target3, 1.15f * off},
-                   Case{&cameramovement::flyheli, &cameramovement::target4, 0.8f * off - Vec3{0, 0, 5}},
-                   Case{&cameramovement::flyheli1, &cameramovement::target5, 0.5f * off - Vec3{0, 0, 9}},
-                   Case{&cameramovement::flyplane, &cameramovement::target6, off}}) {
+    for (Case c : {Case{Vehicle::Car, &cameramovement::target1, off},
+                   Case{Vehicle::Boat, &cameramovement::target2, 1.7f * off},
+                   Case{Vehicle::JetSki, &cameramovement::target3, 1.15f * off},
+                   Case{Vehicle::Heli, &cameramovement::target4, 0.8f * off - Vec3{0, 0, 5}},
+                   Case{Vehicle::Heli1, &cameramovement::target5, 0.5f * off - Vec3{0, 0, 9}},
+                   Case{Vehicle::Plane, &cameramovement::target6, off}}) {
+        SCOPED_TRACE(VehicleMode::row(c.boarded).name);
         engine::SceneObject& v = vehicle("Vehicle", {20.0f, 1.0f, 30.0f});
         follow->*c.target = &v;
-        follow->*c.flag = true;
+        VehicleMode::board(*officer, c.boarded);
         const Vec3 from = at();
         frames(1);
         const Vec3 want = v.position() + c.extra;
@@ -77,17 +79,10 @@ TEST_F(CameraTest, BehindAVehicleTheCameraUsesItsOffsetAndTheFortyDegreeTilt) {
         frames(60);
         EXPECT_TRUE(near(at(), want));
         EXPECT_NEAR(pitch(), 40.0f, 0.05f);
-        follow->*c.flag = false;
+        VehicleMode::leave(*officer);
     }
-}
-
-TEST_F(CameraTest, TheCarViewWaitsWhileAHelicopterIsFlown) {
-    follow->target1 = &vehicle("Car", {20.0f, 0.0f, 0.0f});
-    follow->target4 = &vehicle("Heli", {0.0f, 20.0f, 50.0f});
-    follow->drive = true;
-    follow->flyheli = true;
-    frames(60);
-    EXPECT_TRUE(near(at(), follow->target4->position() + 0.8f * follow->caroffset - Vec3{0, 0, 5}));
+    frames(200);
+    EXPECT_TRUE(near(at(), officer->object().position() + follow->offset)) << "on foot again";
 }
 
 TEST_F(CameraTest, TheCityOverviewFliesHighAndShortensTheViewWhileTheRainKeepsItsHeight) {

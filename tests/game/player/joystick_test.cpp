@@ -9,6 +9,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/UiRect.hpp"
 #include "game/common/Drivable.hpp"
+#include "game/player/VehicleMode.hpp"
 #include "game/player/joystickmovement.hpp"
 #include "game/player/joystickmovement1.hpp"
 #include "tests/game/player/PlayerFixture.hpp"
@@ -345,7 +346,7 @@ TEST_F(JoystickTest, AShootingOfficerMovesWithoutTurningAndOneInAVehicleDoesNotW
     up();
 
     officer->oneshot = false;
-    officer->nowalk = true;
+    VehicleMode::board(*officer, Vehicle::Car);  // no car selected: nothing to push
     const Vec3 at = officerAt();
     dragBy({90.0f, 0.0f});
     run(0.5);
@@ -375,7 +376,7 @@ TEST_F(JoystickTest, TheJoystickKnowsTheSelectedCarAtOnceAndAfterARankRiseSelect
     EXPECT_EQ(joystick->car, officer->car) << "the rise to rank 2 hands the new car over";
 
     // So boarding it right away drives it.
-    officer->cardrive = officer->nowalk = true;
+    VehicleMode::board(*officer, Vehicle::Car);
     dragBy({0.0f, 90.0f});
     run(0.5);
     EXPECT_GT(bodyOf(*officer->car).velocity().z, 10.0f);
@@ -396,7 +397,7 @@ TEST_F(JoystickTest, TheDragPushesTheCarWhichTurnsToItWithItsFrontWheelsSteering
         engine::SceneObject& c0 = car(0);
         c0.setEulerAngles({0.0f, 90.0f, 0.0f});
         engine::SceneObject& wheel = *c0.find("WheelFL");
-        officer->cardrive = officer->nowalk = true;
+        VehicleMode::board(*officer, Vehicle::Car);
         const Vec3 g = Vec3{c.drag.x, 0.0f, c.drag.y}.normalized();
 
         dragBy(c.drag);
@@ -420,7 +421,7 @@ TEST_F(JoystickTest, TheDragPushesTheCarWhichTurnsToItWithItsFrontWheelsSteering
 TEST_F(JoystickTest, ADragTooShortToSteerStillPushesTheCarButTurnsNothing) {
     prefs->set("rank", 2);
     play();
-    officer->cardrive = officer->nowalk = true;
+    VehicleMode::board(*officer, Vehicle::Car);
     dragBy({8.0f, 0.0f});
     run(0.5);
     EXPECT_TRUE(near(car(0).forward(), {0.0f, 0.0f, 1.0f}));
@@ -431,7 +432,8 @@ TEST_F(JoystickTest, ADragTooShortToSteerStillPushesTheCarButTurnsNothing) {
     // Nor does a helicopter flight: the car is parked while the officer flies.
     up();
     bodyOf(car(0)).setVelocity({});
-    officer->helifly = true;
+    VehicleMode::leave(*officer);
+    VehicleMode::board(*officer, Vehicle::Heli);
     dragBy({90.0f, 0.0f});
     run(0.3);
     EXPECT_TRUE(near(bodyOf(car(0)).velocity(), {}));
@@ -441,24 +443,22 @@ TEST_F(JoystickTest, ADragTooShortToSteerStillPushesTheCarButTurnsNothing) {
 
 TEST_F(JoystickTest, EachVehicleIsPushedAlongTheDragAndTurnedToItsFacing) {
     struct Case {
-        const char* name;
-        bool policemain::*flag;
+        Vehicle vehicle;
         engine::Ref<engine::SceneObject> cameramovement::*target;
         float push;    // acceleration per pixel of drag
         float facing;  // +1 faces the push, -1 faces away from it
     };
     const Case cases[] = {
-        {"boat", &policemain::boatdrive, &cameramovement::target2, 0.6f, -1.0f},
-        {"jet ski", &policemain::jetskidrive, &cameramovement::target3, 0.5f, 1.0f},
-        {"helicopter", &policemain::helifly, &cameramovement::target4, 0.4f, 1.0f},
-        {"second helicopter", &policemain::helifly1, &cameramovement::target5, 0.4f, 1.0f},
-        {"plane", &policemain::planefly, &cameramovement::target6, 0.4f, 1.0f},
+        {Vehicle::Boat, &cameramovement::target2, 0.6f, -1.0f},
+        {Vehicle::JetSki, &cameramovement::target3, 0.5f, 1.0f},
+        {Vehicle::Heli, &cameramovement::target4, 0.4f, 1.0f},
+        {Vehicle::Heli1, &cameramovement::target5, 0.4f, 1.0f},
+        {Vehicle::Plane, &cameramovement::target6, 0.4f, 1.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(VehicleMode::row(c.vehicle).name);
         play();
-        officer->*c.flag = true;
-        officer->nowalk = true;
+        VehicleMode::board(*officer, c.vehicle);
         engine::SceneObject& vehicle = *(follow->*c.target);
         dragBy({90.0f, 0.0f});
         frames(1);
@@ -473,7 +473,7 @@ TEST_F(JoystickTest, EachVehicleIsPushedAlongTheDragAndTurnedToItsFacing) {
 
 TEST_F(JoystickTest, ThePlaneHoldsItsHeightWhileSteeredAndFallsWhenLetGo) {
     play();
-    officer->planefly = officer->nowalk = true;
+    VehicleMode::board(*officer, Vehicle::Plane);
     engine::SceneObject& plane = *follow->target6;
     dragBy({0.0f, 90.0f});
     run(0.3);
@@ -493,7 +493,7 @@ TEST_F(JoystickTest, AVehicleTheCameraDoesNotKnowIsSkippedAndTakenOnceItIsThere)
     play();
     engine::SceneObject& boat = *follow->target2;
     follow->target2 = nullptr;
-    officer->boatdrive = officer->nowalk = true;
+    VehicleMode::board(*officer, Vehicle::Boat);
     dragBy({90.0f, 0.0f});
     run(0.2);
     EXPECT_EQ(joystick->boat, nullptr);
@@ -543,12 +543,18 @@ TEST_F(CarJoystickTest, ItSteersOnlyTheCarWithASharperWheelTurn) {
     prefs->set("rank", 2);
     play();
     car(0).setEulerAngles({0.0f, 90.0f, 0.0f});
-    officer->cardrive = officer->boatdrive = true;
+    VehicleMode::board(*officer, Vehicle::Car);
     dragBy({0.0f, -90.0f});
     run(0.2);
     EXPECT_GT(yawOf(*car(0).find("WheelFL")), 20.0f);
     EXPECT_LE(yawOf(*car(0).find("WheelFL")), 50.0f);
     EXPECT_GT(-bodyOf(car(0)).velocity().z, 5.0f);
+    up();
+
+    VehicleMode::leave(*officer);
+    VehicleMode::board(*officer, Vehicle::Boat);
+    dragBy({0.0f, -90.0f});
+    run(0.2);
     EXPECT_TRUE(near(bodyOf(*follow->target2).velocity(), {})) << "no boat";
     EXPECT_EQ(joystick->boat, nullptr);
 }

@@ -4,6 +4,7 @@
 #include "engine/physics/Collision.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "game/player/VehicleMode.hpp"
 #include "tests/game/player/PlayerFixture.hpp"
 
 namespace game::testing {
@@ -280,7 +281,7 @@ TEST_F(PoliceMainTest, DrivingGetoutcarLetsTheOfficerOutOfTheSelectedCar) {
         car(1).addComponent<Car>();
     };
     play();
-    officer->cardrive = true;
+    VehicleMode::board(*officer, Vehicle::Car);
     officer->getoutcar();
     EXPECT_EQ(car(1).getComponent<Car>()->getouts, 1);
     EXPECT_FALSE(officer->carshow) << "driving, the arrow is not turned to the car";
@@ -288,7 +289,7 @@ TEST_F(PoliceMainTest, DrivingGetoutcarLetsTheOfficerOutOfTheSelectedCar) {
     // A selected car that is no vehicle: nothing to leave, said once.
     prefs->set("car", 2);
     restart();
-    officer->cardrive = true;
+    VehicleMode::board(*officer, Vehicle::Car);
     officer->getoutcar();
     officer->getoutcar();
     EXPECT_EQ(logs.count("the officer drives a car that is no vehicle he can leave"), 1);
@@ -438,12 +439,12 @@ TEST_F(PoliceMainTest, TheDoubleSpeedPromptStaysAwayWhileDrivingOrWalkingFast) {
     prefs->set("speedup", 0);
     restart();
     officer->walkbutton->setActive(false);
-    officer->cardrive = true;
+    VehicleMode::board(*officer, Vehicle::Car);
     const double then = officer->walktime;
     until(then + 1.0);
     EXPECT_FALSE(shown(officer->walkbutton));
     EXPECT_DOUBLE_EQ(officer->walktime, then) << "the timer waits for the officer to walk again";
-    officer->cardrive = false;
+    VehicleMode::leave(*officer);
     frames(1);
     EXPECT_TRUE(shown(officer->walkbutton));
 }
