@@ -69,7 +69,7 @@ void thief::onCollisionEnter(const engine::Collision& collision) {
         auto* officer = other->getComponentInParent<game::policemain>();
         // The capacity is tested at contact while the count rises a second later, so criminals met
         // within that second all join: the stack may end one or more above capacity.
-        if (officer && !officer->oneshot && officer->detainee < officer->capacity) arrestedby(officer->object());
+        if (officer && officer->canArrest()) arrestedby(officer->object());
     }
     // Hired officers ("policehelp") arrest their own criminals; that rule arrives with them.
 }

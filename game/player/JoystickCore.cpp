@@ -20,6 +20,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "game/common/Drivable.hpp"
 #include "game/player/cameramovement.hpp"
+#include "game/player/officer/WeaponTable.hpp"
 #include "game/player/policemain.hpp"
 
 namespace game {
@@ -40,27 +41,17 @@ constexpr float kSkidAngle = 5.0f;       // degrees off the drag: the wheels ste
 constexpr float kPlaneHeight = 6.0f;     // units: the plane holds this height while steered
 constexpr float kPlaneClimb = 10.0f;     // units per second
 
-// The animation values of the weapon in hand, tested in this order; the first shown flag decides.
+// The animation values of the weapon in hand (the weapon table's), or of empty hands.
 struct Gait {
-    bool policemain::*shown;
     float idle;  // "gunidle"
     float walk;  // "gunmove" from the dead zone to the run threshold
     float run;   // "gunmove" from the run threshold on
 };
-constexpr Gait kGaits[] = {
-    {&policemain::pistol, 0.5f, 0.5f, 1.8f},   {&policemain::assault, 1.0f, 1.0f, 2.2f},
-    {&policemain::shotgunn, 1.0f, 1.0f, 2.2f}, {&policemain::desertb, 0.5f, 0.5f, 1.8f},
-    {&policemain::rifleb, 1.0f, 1.0f, 2.2f},   {&policemain::shotgun1b, 1.0f, 1.0f, 2.2f},
-    {&policemain::grenadeb, 1.0f, 1.0f, 2.2f}, {&policemain::snipeb, 1.0f, 1.0f, 2.2f},
-    {&policemain::rocketb, 1.0f, 1.0f, 2.2f},  {&policemain::katanab, 0.5f, 0.5f, 1.8f},
-    {&policemain::blusterb, 1.0f, 1.0f, 2.2f},
-};
-constexpr Gait kEmptyHanded{nullptr, 0.0f, 0.0f, 1.5f};
+constexpr Gait kEmptyHanded{0.0f, 0.0f, 1.5f};
 
-const Gait& gaitOf(const policemain& cop) {
-    for (const Gait& g : kGaits)
-        if (cop.*g.shown) return g;
-    return kEmptyHanded;
+Gait gaitOf(const policemain& cop) {
+    const Weapon* w = shownWeapon(cop);
+    return w ? Gait{w->idle, w->walk, w->run} : kEmptyHanded;
 }
 
 // Where the joystick keeps each vehicle it took from the camera's targets, and whether it took it.
@@ -205,7 +196,7 @@ void JoystickCore::drag(policemain& cop) {
     if (!anim) return;
     const float length = dir.length();
     if (variant_.weaponAnimation) {
-        const Gait& gait = gaitOf(cop);
+        const Gait gait = gaitOf(cop);
         if (length >= kRunFrom) {
             anim->setBool("run", true);
             anim->setFloat("gunmove", gait.run);

@@ -1,7 +1,9 @@
-// The player's police officer: the hub of play. Owns the money counter, the stack of carried
-// detainees and its capacity, the rank bar, the guide arrow, the selected police car, the walking
-// speed, the respawn placement and the two periodic prompts; other components read and set its
-// public fields to learn what the officer is doing. Also carries the officer's combat state.
+// The player's police officer: the hub of play. Holds the shared state of play that other components
+// read and set (the stack of detainees and its capacity, the rank target, the selected police car,
+// the walking speed, the weapons, the vehicle mode) and the scene's references for all of it; its
+// behaviour lives in its parts under game/player/officer (rank bar, guide arrow, video offers,
+// weapons, contacts), the vehicle mode in VehicleMode. Its operations are what buttons, clip events, delayed
+// calls and other components call by name, so they stay here and hand over to the parts.
 #pragma once
 
 #include <vector>
@@ -9,10 +11,14 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/TypeBuilder.hpp"
 #include "engine/core/Vec3.hpp"
-#include "engine/services/LifetimeToken.hpp"
 #include "game/common/Drivable.hpp"
 #include "game/common/RankFollowers.hpp"
 #include "game/common/Strikeable.hpp"
+#include "game/player/officer/GuideArrow.hpp"
+#include "game/player/officer/OfficerContacts.hpp"
+#include "game/player/officer/OfficerWeapons.hpp"
+#include "game/player/officer/RankBar.hpp"
+#include "game/player/officer/VideoOffers.hpp"
 #include "game/state/LevelLoader.hpp"
 
 namespace engine {
@@ -183,6 +189,14 @@ public:
     void Loadbase();
     void Loadgun();
 
+    // ---- Asked by other components -------------------------------------------------------------------
+    // May he arrest a criminal he runs into now: not firing, and a place left on the stack.
+    bool canArrest() const { return !oneshot && detainee < capacity; }
+    // The selected car as a vehicle he can get out of, if it is one.
+    Drivable* drivable() const { return rankBar_.drivable(); }
+    // The main camera's follow camera, if there is one.
+    cameramovement* followcamera() const;
+
     void start() override;
     void update() override;
     void onCollisionEnter(const engine::Collision& collision) override;
@@ -193,23 +207,13 @@ private:
     friend class VehicleMode;
 
     engine::Routine moneycheck();
-    engine::Routine Fade();
-    void stackfull(engine::SceneObject& criminal);
-    void arrest(engine::SceneObject& criminal);
-    void showtool();
-    void hidefadechildren();
-    void turnarrow(const engine::Vec3& point);
-    void rankbar();
-    void walkprompt();
-    void rewardoffer();
-    cameramovement* followcamera() const;
-    void selectcar(int index);
+    void placeatrespawn();
 
-    engine::LifetimeToken lifetime_;  // drops rewards that arrive after the officer is gone
-    engine::Ref<Drivable> drivable_;           // the selected car, as a vehicle he can leave
-    engine::Ref<TutorialPrompts> tut_;         // on the main camera
-    engine::Ref<GuideArrowSteps> arrowtut_;    // on the officer
-    bool warnedNoDrivable_ = false;
+    RankBar rankBar_{*this};
+    GuideArrow guideArrow_{*this};
+    VideoOffers videoOffers_{*this};
+    OfficerWeapons weapons_{*this};
+    OfficerContacts contacts_{*this};
     bool cardrive_ = false, boatdrive_ = false, jetskidrive_ = false;
     bool helifly_ = false, helifly1_ = false, planefly_ = false;
     bool nowalk_ = false;

@@ -532,5 +532,42 @@ TEST_F(PoliceMainTest, TheKatanaRewardReplacesTheShopWeaponsButNotTheMinigun) {
     EXPECT_FALSE(officer->assaulthold);
 }
 
+TEST_F(PoliceMainTest, StoppingAFightPutsAwayTheHeldWeaponThatFiresFirstByPriority) {
+    struct Case {
+        const char* what;
+        int gunpick;               // the saved shop weapon, held from the start
+        bool policemain::*also;    // granted besides
+        bool policemain::*fires;   // the one first in priority order
+        engine::Ref<engine::SceneObject> policemain::*object;
+        bool policemain::*shown;
+        int effects;  // particle effects under its object that fire
+    };
+    for (Case c : {Case{"a granted minigun before the desert eagle", 3, &policemain::minigunhold, &policemain::minigunhold,
+                        &policemain::minigun, &policemain::assault, 1},
+                   Case{"the shotgun before a grenade, all its barrels", 2, &policemain::grenadehold,
+                        &policemain::shotgunhold, &policemain::shotgun, &policemain::shotgunn, 2}}) {
+        SCOPED_TRACE(c.what);
+        prefs->set("gunpick", c.gunpick);
+        play();
+        officer->*c.also = true;
+        engine::SceneObject& gun = engine.scene().createObject("Gun", &officer->object());
+        officer->*c.object = &gun;
+        std::vector<engine::ParticleEffect*> barrels;
+        for (int k = 0; k < c.effects; ++k) {
+            barrels.push_back(&effect(engine.scene(), &gun, "Barrel" + std::to_string(k)));
+            barrels.back()->loop = true;
+            barrels.back()->play();
+        }
+        officer->*c.shown = true;
+        officer->oneshot = true;
+        officer->enemyexit();
+        for (engine::ParticleEffect* barrel : barrels) EXPECT_FALSE(barrel->isPlaying());
+        EXPECT_FALSE(gun.activeSelf());
+        EXPECT_FALSE(officer->*c.shown);
+        EXPECT_FALSE(officer->oneshot);
+        EXPECT_TRUE(officer->*c.fires) << "put away, still held";
+    }
+}
+
 }  // namespace
 }  // namespace game::testing
