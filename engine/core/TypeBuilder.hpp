@@ -1,6 +1,7 @@
 // How a component type describes its fields and operations; used from each type's static describe().
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -149,6 +150,11 @@ template <class E> struct FieldTraits<std::vector<E>> {
     }
 };
 
+// A scene's value against its field's range: itself when inside; outside, a FieldError, or with
+// `clamp` the nearer end and one warning naming the object and the field.
+int inRange(int value, const FieldRange& range, const Component& c, const std::string& field);
+float inRange(float value, const FieldRange& range, const Component& c, const std::string& field);
+
 template <class M> constexpr FieldKind elementKindOf() {
     if constexpr (FieldTraits<M>::kind == FieldKind::List) return FieldTraits<M>::element;
     else return FieldTraits<M>::kind;
@@ -161,17 +167,29 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    // A designer value set from scene files; `member` may belong to a base class of T.
+    // A designer value set from scene files; `member` may belong to a base class of T. `range` gives
+    // its unit and, for an int or float, the values a scene may give (see FieldRange):
+    //     t.field("capacity", &policemain::capacity, {.min = 0, .unit = "detainees"})
     template <class C, class M>
-    TypeBuilder& field(std::string name, M C::*member) {
+    TypeBuilder& field(std::string name, M C::*member, FieldRange range = {}) {
         static_assert(std::is_base_of_v<C, T>);
         FieldInfo f;
         f.name = std::move(name);
         f.kind = detail::FieldTraits<M>::kind;
         f.element = detail::elementKindOf<M>();
-        f.set = [member](Component& c, const nlohmann::json& v, RefResolver& r) {
-            static_cast<T&>(c).*member = detail::FieldTraits<M>::from(v, r);
-        };
+        f.range = range;
+        if constexpr (std::is_same_v<M, int> || std::is_same_v<M, float>) {
+            f.set = [member, range, name = f.name](Component& c, const nlohmann::json& v, RefResolver& r) {
+                M value = detail::FieldTraits<M>::from(v, r);
+                if (range.bounded()) value = detail::inRange(value, range, c, name);
+                static_cast<T&>(c).*member = value;
+            };
+        } else {
+            assert(!range.bounded() && "only int and float fields take a range");
+            f.set = [member](Component& c, const nlohmann::json& v, RefResolver& r) {
+                static_cast<T&>(c).*member = detail::FieldTraits<M>::from(v, r);
+            };
+        }
         f.get = [member](const Component& c) { return detail::FieldTraits<M>::to(static_cast<const T&>(c).*member); };
         info_.fields_.push_back(std::move(f));
         return *this;

@@ -2,6 +2,9 @@
 
 #include <cassert>
 #include <charconv>
+#include <cmath>
+
+#include "engine/core/Log.hpp"
 
 #include "engine/core/Component.hpp"
 #include "engine/core/JsonText.hpp"
@@ -24,6 +27,28 @@ const char* toString(FieldKind kind) {
         case FieldKind::List: return "list";
     }
     return "?";
+}
+
+namespace {
+
+// Shortest text that reads back as the same number: 0.14, 24, 1e+30.
+template <class N>
+std::string number(N value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::to_string(value);
+}
+
+}  // namespace
+
+std::string FieldRange::describe() const {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::string text;
+    if (min > -inf && max < inf) text = number(min) + ".." + number(max);
+    else if (min > -inf) text = "at least " + number(min);
+    else if (max < inf) text = "at most " + number(max);
+    if (*unit) text += (text.empty() ? "" : " ") + std::string(unit);
+    return text;
 }
 
 const FieldInfo* TypeInfo::field(std::string_view name) const {
@@ -74,6 +99,29 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
 std::unique_ptr<Component> TypeRegistry::create(const TypeInfo& type) const { return type.create(); }
 
 namespace detail {
+
+namespace {
+
+template <class N>
+N checked(N value, const FieldRange& range, const Component& c, const std::string& field) {
+    const double v = static_cast<double>(value);
+    if (v >= range.min && v <= range.max) return value;
+    if (!range.clamp) throw FieldError(number(value) + " is out of range: " + range.describe());
+    const N kept = static_cast<N>(v < range.min || std::isnan(v) ? range.min : range.max);
+    log::warning(c.object().path() + ": " + std::string(c.typeName()) + "." + field + " " + number(value) +
+                 " is out of range (" + range.describe() + "); " + number(kept) + " is used");
+    return kept;
+}
+
+}  // namespace
+
+int inRange(int value, const FieldRange& range, const Component& c, const std::string& field) {
+    return checked(value, range, c, field);
+}
+
+float inRange(float value, const FieldRange& range, const Component& c, const std::string& field) {
+    return checked(value, range, c, field);
+}
 
 std::string describeJson(const nlohmann::json& value) {
     std::string text = preview(value);

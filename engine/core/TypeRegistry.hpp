@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -36,11 +37,28 @@ enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Object, Comp
 
 const char* toString(FieldKind kind);
 
+// What a designer value may be: its unit (for people and tools) and, for numbers, the range a scene
+// may give. A value out of range fails the load ("-1 is out of range: at least 0 detainees"), or with
+// `clamp` is taken to the nearer end with one warning that names the object.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    const char* unit = "";  // "seconds", "detainees", "degrees per second"...
+    bool clamp = false;
+
+    bool bounded() const {
+        return min > -std::numeric_limits<double>::infinity() || max < std::numeric_limits<double>::infinity();
+    }
+    // "0..24 cells", "at least 0 seconds", "at most 1".
+    std::string describe() const;
+};
+
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
     FieldKind element = FieldKind::Int;  // for lists
     bool state = false;                  // run-time state: readable by tools, not settable from scenes
+    FieldRange range;                    // unit and, for numbers, the values scenes may give
     std::function<void(Component&, const nlohmann::json&, RefResolver&)> set;
     std::function<nlohmann::json(const Component&)> get;
 };

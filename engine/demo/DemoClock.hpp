@@ -23,8 +23,8 @@ public:
     void ring();
 
     static void describe(TypeBuilder<DemoClock>& t) {
-        t.field("interval", &DemoClock::interval)
-            .field("countdownFrom", &DemoClock::countdownFrom)
+        t.field("interval", &DemoClock::interval, {.min = 0, .unit = "seconds"})
+            .field("countdownFrom", &DemoClock::countdownFrom, {.min = 0})
             .field("label", &DemoClock::label)
             .field("ticks", &DemoClock::ticks)
             .op("tick", &DemoClock::tick)

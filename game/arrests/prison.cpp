@@ -39,7 +39,7 @@ engine::Animator* animatorOf(const engine::SceneObject& o) { return o.getCompone
 void prison::describe(engine::TypeBuilder<prison>& t) {
     t.field("canvas", &prison::canvas)
         .field("points", &prison::points)
-        .field("maxlimit", &prison::maxlimit)
+        .field("maxlimit", &prison::maxlimit, {.min = 0, .unit = "cells"})
         .field("prisoners", &prison::prisoners)
         .field("money", &prison::money)
         .state("i", &prison::i)

@@ -34,7 +34,7 @@ void cameramovement::describe(engine::TypeBuilder<cameramovement>& t) {
         .field("target4", &cameramovement::target4)
         .field("target5", &cameramovement::target5)
         .field("target6", &cameramovement::target6)
-        .field("caroffset", &cameramovement::caroffset)
+        .field("caroffset", &cameramovement::caroffset, {.unit = "units"})
         .field("rain", &cameramovement::rain)
         .field("stargo1", &cameramovement::stargo1)
         .op("offanim", &cameramovement::offanim);

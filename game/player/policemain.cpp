@@ -41,7 +41,7 @@ void policemain::describe(engine::TypeBuilder<policemain>& t) {
         .state("jetskidrive", &policemain::jetskidrive_).state("helifly", &policemain::helifly_)
         .state("helifly1", &policemain::helifly1_).state("planefly", &policemain::planefly_)
         .state("nowalk", &policemain::nowalk_);
-    t.field("capacity", &policemain::capacity)
+    t.field("capacity", &policemain::capacity, {.min = 0, .unit = "detainees"})
         .field("moneycounter", &policemain::moneycounter).field("ranking", &policemain::ranking)
         .field("arrow", &policemain::arrow).field("basepoint", &policemain::basepoint)
         .field("ammopoint", &policemain::ammopoint).field("targets", &policemain::targets)

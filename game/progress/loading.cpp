@@ -37,7 +37,8 @@ void loading::update() {
 }
 
 void loading::describe(engine::TypeBuilder<loading>& t) {
-    t.field("animationSpeed", &loading::animationSpeed)
+    // A bar that never fills would hold the player on the loading screen for good.
+    t.field("animationSpeed", &loading::animationSpeed, {.min = 0.01, .unit = "of the bar per second"})
         .field("loadingImage", &loading::loadingImage)
         .field("percent", &loading::percent)
         .field("whenLoaded", &loading::whenLoaded);

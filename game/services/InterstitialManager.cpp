@@ -160,7 +160,7 @@ void InterstitialManager::report(const char* event, const char* result, const ch
 }
 
 void InterstitialManager::describe(engine::TypeBuilder<InterstitialManager>& t) {
-    t.field("m_CoolDownTime", &InterstitialManager::m_CoolDownTime)
+    t.field("m_CoolDownTime", &InterstitialManager::m_CoolDownTime, {.min = 0, .unit = "seconds"})
         .state("m_LastTimeUsed", &InterstitialManager::m_LastTimeUsed)
         .state("retryAttempt", &InterstitialManager::retryAttempt)
         .state("shown", &InterstitialManager::shown)

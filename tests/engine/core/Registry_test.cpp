@@ -18,6 +18,8 @@ public:
     OpBinding click;
     int calls = 0;
     int shown = 7;
+    int cells = 6;
+    float share = 0.5f;
     void fire() { ++calls; }
     static void describe(TypeBuilder<Target>& t) {
         t.field("capacity", &Target::capacity)
@@ -32,6 +34,8 @@ public:
             .field("costs", &Target::costs)
             .field("click", &Target::click)
             .state("shown", &Target::shown)
+            .field("cells", &Target::cells, {.min = 0, .max = 24, .unit = "cells"})
+            .field("share", &Target::share, {.min = 0, .max = 1, .clamp = true})
             .op("fire", &Target::fire);
     }
 };
@@ -137,6 +141,37 @@ TEST_F(Registry, OperationsAreCalledByNameAndTypesFoundByNameOrType) {
     EXPECT_EQ(t.calls, 2);
     EXPECT_EQ(info->op("nope"), nullptr);
     EXPECT_EQ(t.typeName(), "Target");
+}
+
+TEST_F(Registry, AValueOutsideItsRangeIsRefusedOrClampedWithOneWarningNamingTheObject) {
+    Target& t = make();
+    const FieldInfo& cells = *engine.types().find("Target")->field("cells");
+    EXPECT_EQ(cells.range.describe(), "0..24 cells");
+    for (int ok : {0, 24}) {
+        set(t, "cells", ok);
+        EXPECT_EQ(t.cells, ok);
+    }
+    for (int bad : {-1, 25}) {
+        SCOPED_TRACE(bad);
+        try {
+            set(t, "cells", bad);
+            FAIL() << "accepted";
+        } catch (const FieldError& e) {
+            EXPECT_EQ(std::string(e.what()), std::to_string(bad) + " is out of range: 0..24 cells");
+        }
+        EXPECT_EQ(t.cells, 24) << "the value before stays";
+    }
+
+    LogCapture log;
+    set(t, "share", 1.25);
+    EXPECT_FLOAT_EQ(t.share, 1.0f);
+    set(t, "share", -2);
+    EXPECT_FLOAT_EQ(t.share, 0.0f);
+    set(t, "share", 0.25);
+    EXPECT_FLOAT_EQ(t.share, 0.25f);
+    EXPECT_EQ(log.count("/T: Target.share 1.25 is out of range (0..1); 1 is used"), 1);
+    EXPECT_EQ(log.count("/T: Target.share -2 is out of range (0..1); 0 is used"), 1);
+    EXPECT_EQ(log.count("Target.share"), 2) << "one warning per value clamped, none for one inside";
 }
 
 }  // namespace

@@ -242,17 +242,23 @@ TEST_F(PoliceMainTest, EveryRiseTellsTheTutorialAndTheRiseToRankFiveAlsoTheGangs
     }
 }
 
-TEST_F(PoliceMainTest, AReferenceNamingAnObjectWithoutThatRoleFailsTheLoad) {
-    std::string error;
-    try {
-        engine::SceneLoader(engine).loadText(R"({"objects": [{"name": "Gangs"},
-            {"name": "Officer", "components": [{"type": "policemain", "gangselect": "/Gangs"}]}]})", "city.json");
-    } catch (const engine::SceneError& e) {
-        error = e.what();
+TEST_F(PoliceMainTest, AReferenceWithoutItsRoleOrACapacityBelowZeroFailsTheLoadNamingTheField) {
+    struct Case {
+        const char* fields;
+        const char* says;
+    };
+    for (Case c : {Case{R"("gangselect": "/Gangs")", "policemain.gangselect: '/Gangs' has no component of the field's type"},
+                   Case{R"("capacity": -1)", "policemain.capacity: -1 is out of range: at least 0 detainees"}}) {
+        SCOPED_TRACE(c.fields);
+        std::string error;
+        try {
+            engine::SceneLoader(engine).loadText(std::string(R"({"objects": [{"name": "Gangs"},
+                {"name": "Officer", "components": [{"type": "policemain", )") + c.fields + "}]}]}", "city.json");
+        } catch (const engine::SceneError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(std::string("city.json: /Officer: ") + c.says), std::string::npos) << error;
     }
-    EXPECT_NE(error.find("city.json: /Officer: policemain.gangselect: '/Gangs' has no component of the field's type"),
-              std::string::npos)
-        << error;
 }
 
 TEST_F(PoliceMainTest, StrikeClipEventsLandOnTheRioterAndTheKatanasVictim) {
