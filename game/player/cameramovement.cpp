@@ -44,9 +44,18 @@ void cameramovement::offanim() {
     if (auto* animator = getComponent<engine::Animator>()) animator->setEnabled(false);
 }
 
+// The offset is the one the scene was designed with: taken before any start, since the officer's
+// start may move him to a respawn point first (and the scene decides whose start runs first).
+void cameramovement::awake() {
+    if (target) {
+        offset = object().position() - target->position();
+        offsetTaken_ = true;
+    }
+}
+
 void cameramovement::start() {
     if (rain) localrain = rain->object().position();
-    if (target) offset = object().position() - target->position();
+    if (target && !offsetTaken_) offset = object().position() - target->position();  // a target given later
     if (auto* camera = getComponent<engine::Camera>()) fov = camera->fieldOfView;
 }
 

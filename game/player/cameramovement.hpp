@@ -48,7 +48,7 @@ public:
     bool turnon1 = false;      // ... to his left: tilt -10 degrees
 
     // ---- State -------------------------------------------------------------------------------------
-    engine::Vec3 offset;            // camera minus officer at start-up
+    engine::Vec3 offset;            // camera minus officer as the scene places them
     engine::Vec3 desiredposition;   // where the camera eases to this step
     bool fovon = false;             // the punch is on its way back
     float fov = 60.0f;              // degrees: the normal field of view, read at start-up
@@ -63,6 +63,7 @@ public:
     // Switches the camera's animation controller off (a delayed call after a camera animation).
     void offanim();
 
+    void awake() override;
     void start() override;
     void fixedUpdate() override;
 
@@ -76,6 +77,7 @@ private:
     void restorebuilding();
     void punch();
 
+    bool offsetTaken_ = false;
     bool drive_ = false, driveboat_ = false, drivejetski_ = false;
     bool flyheli_ = false, flyheli1_ = false, flyplane_ = false;
 };

@@ -53,6 +53,20 @@ TEST_F(CameraTest, OnFootTheCameraEasesToTheStartOffsetAndTiltsWhileTheOfficerSh
     }
 }
 
+// The officer starts before the camera here (scene order), so a respawn moves him first.
+class RespawnCameraTest : public PlayerFixture {};
+
+TEST_F(RespawnCameraTest, AfterARespawnInARegionTheCameraKeepsTheDesignedOffsetAndFindsTheOfficer) {
+    for (int place : {0, 1, 2}) {
+        SCOPED_TRACE(place);
+        prefs->set("diedplace", place);
+        play();
+        EXPECT_TRUE(engine::approximately(follow->offset, cameraStart - officerStart)) << follow->offset;
+        frames(200);
+        EXPECT_LT(engine::distance(follow->object().position(), officer->object().position() + follow->offset), 1e-2f);
+    }
+}
+
 TEST_F(CameraTest, BehindAVehicleTheCameraUsesItsOffsetAndTheFortyDegreeTilt) {
     follow->caroffset = {0.0f, 12.0f, -10.0f};
     struct Case {
