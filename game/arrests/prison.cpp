@@ -85,17 +85,26 @@ void prison::showpanel() {
 }
 
 void prison::deliver(game::policemain& officer) {
-    Loadrank();
     policemain = &officer;
-    if (levelLoader.rank <= 1) officer.ranks += kRankPerDetainee * static_cast<float>(officer.detainee);
-    levelLoader.add(Key::money, kPayPerDetainee * officer.detainee);
+    pay(officer.detainee);
     moneygo = true;
     moneynum = officer.detainee;
     delivery_ = startRoutine(DoCheck());
     if (officer.arrow && officer.arrow->activeSelf()) officer.arrow->setActive(false);
 }
 
+// The entry pay: 60 each, and the rank bar during the first ranks.
+void prison::pay(int detainees) {
+    Loadrank();
+    if (levelLoader.rank <= 1) policemain->ranks += kRankPerDetainee * static_cast<float>(detainees);
+    levelLoader.add(Key::money, kPayPerDetainee * detainees);
+}
+
 engine::Routine prison::DoCheck() {
+    // A criminal knocked down just before the officer walked in lands on his stack during the
+    // delivery: he is jailed with the others, so he is paid for (and counted) as he goes in.
+    const int paidAtEntry = moneynum;
+    int jailed = 0;
     for (bool first = true;; first = false) {
         if (!policemain) co_return;
         if (!first) {
@@ -118,6 +127,10 @@ engine::Routine prison::DoCheck() {
             co_return;
         }
         jail(*stack->lastChild());
+        if (++jailed > paidAtEntry) {
+            pay(1);
+            moneynum += 1;  // one bill more flies
+        }
         co_await engine::wait(kJailEvery);
     }
 }

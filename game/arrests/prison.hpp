@@ -59,6 +59,7 @@ private:
     engine::Routine DoCheck();
     void showpanel();
     void deliver(game::policemain& officer);
+    void pay(int detainees);
     void jail(engine::SceneObject& detainee);
     void bonus(engine::SceneObject& detainee);
     void flybills();

@@ -123,6 +123,8 @@ void thief::goup() {
                          kStackStep * static_cast<float>(officer->detainee) * engine::Vec3::up());
     object().setRotation(officer->detainpoint->rotation());
     officer->detainee += 1;
+    // Whoever is on the stack is carried, also one that lands after a delivery emptied it.
+    officer->carry = true;
     if (engine::Animator* a = animatorOf(object())) a->setTrigger("caught");
     if (officer->detainscore) officer->detainscore->play();
     if (auto* mesh = object().getComponentInChildren<engine::MeshRenderer>()) mesh->setEnabled(false);

@@ -34,7 +34,7 @@ public:
     engine::Ref<engine::SceneObject> thiefcount;  // its group, recorded by hired officers for theirs
 
     // One second after the officer's arrest: joins his stack 0.5 higher per detainee already on it,
-    // counts itself into his `detainee`, lies down and plays his `detainscore`.
+    // counts itself into his `detainee` (he carries it: `carry`), lies down and plays his `detainscore`.
     void goup();
 
     // Where an officer's detainees hang: child 4 of `detainpoint`'s parent (null if it has none).

@@ -222,6 +222,48 @@ TEST_F(PrisonTest, WalkingOutAndBackInDuringADeliveryPaysNothingMore) {
     EXPECT_EQ(savedMoney(), 100 + 4 * 60);
 }
 
+TEST_F(PrisonTest, ACriminalLandingOnTheStackDuringADeliveryIsJailedPaidAndCounted) {
+    play();
+    thief& late = criminal("Late", {30.0f, 0.0f, 10.0f});
+    std::vector<thief*> held = carrying(2);
+    frames(1);
+    meet(late);
+    run(0.85);
+    walkIn();  // the late one lands on the stack a moment later
+    EXPECT_EQ(savedMoney(), 100 + 2 * 60);
+    run(0.3);
+    EXPECT_TRUE(inCell(late, 1)) << "jailed with the others, as the top of the stack";
+    run(0.4);
+    EXPECT_EQ(jail->i, 3);
+    EXPECT_EQ(savedMoney(), 100 + 3 * 60) << "three jailed, three paid";
+    EXPECT_NEAR(officer->ranks, 3 * 0.34f, 1e-4f) << "the rank bar counts him too";
+    run(0.2);
+    EXPECT_EQ(officer->detainee, 0);
+    EXPECT_FALSE(officer->carry);
+    EXPECT_EQ(savedMoney(), 100 + 3 * 60) << "each paid once";
+}
+
+TEST_F(PrisonTest, ACriminalLandingAfterTheDeliveryIsCarriedUntilTheNextOne) {
+    play();
+    thief& late = criminal("Late", {30.0f, 0.0f, 10.0f});
+    carrying(1);
+    frames(1);
+    meet(late);
+    walkIn();
+    run(0.4);
+    ASSERT_FALSE(jail->delivering()) << "the delivery is over before he lands";
+    run(0.8);
+    EXPECT_EQ(late.object().parent(), &stack());
+    EXPECT_EQ(officer->detainee, 1);
+    EXPECT_TRUE(officer->carry) << "someone is on the stack";
+    walkOut();
+    walkIn();
+    run(0.5);
+    EXPECT_EQ(savedMoney(), 100 + 2 * 60);
+    EXPECT_EQ(officer->detainee, 0);
+    EXPECT_FALSE(officer->carry);
+}
+
 TEST_F(PrisonTest, ArrestedCriminalsAreDeliveredAndPaidFromTheStreetToTheCells) {
     extra = [this](engine::Scene& s) {
         thiefcount& gang = group(s, "Gang", {0.0f, 0.0f, 10.0f});
