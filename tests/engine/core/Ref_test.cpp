@@ -1,21 +1,10 @@
 #include "CoreFixture.hpp"
+#include "Lamp.hpp"
 
 namespace engine::testing {
 namespace {
 
 using Refs = CoreTest;
-
-// A role a component can take on, as the game's role interfaces are.
-class Lamp {
-public:
-    virtual ~Lamp() = default;
-    virtual void light() = 0;
-};
-class StreetLamp : public Component, public Lamp {
-public:
-    int lit = 0;
-    void light() override { ++lit; }
-};
 
 // Keeps references into the active scene from the persistent one, as a manager that survives loads does.
 class Keeper : public Component {

@@ -1,21 +1,12 @@
 #include "SceneFixture.hpp"
+#include "tests/engine/core/Lamp.hpp"
 
 namespace engine::testing {
 namespace {
 
 using Loader = SceneTest;
 
-// A role a later component takes on, and a component that keeps one by reference.
-class Lamp {
-public:
-    virtual ~Lamp() = default;
-    virtual void light() = 0;
-};
-class StreetLamp : public Component, public Lamp {
-public:
-    int lit = 0;
-    void light() override { ++lit; }
-};
+// A component that keeps a role by reference.
 class Lamplighter : public Component {
 public:
     Ref<Lamp> lamp;
