@@ -115,7 +115,8 @@ public:
     engine::Vec3 moneydroppos;  // where a destroyed vehicle dropped its money case
     engine::Ref<engine::SceneObject> swat;  // the SWAT officer currently dispatched
 
-    // Combat state: held flags (the weapon owned), shown flags (out and firing).
+    // Combat state: held flags (the weapon owned), shown flags (out and firing); which is which, and
+    // their priority, in officer/WeaponTable.
     bool pistolhold = false, assaulthold = false, shotgunhold = false, minigunhold = false;
     bool deserthold = false, riflehold = false, shotgun1hold = false, grenadehold = false;
     bool snipehold = false, rockethold = false, katanahold = false, blusterhold = false;
