@@ -173,6 +173,7 @@ public:
     template <class C, class M>
     TypeBuilder& field(std::string name, M C::*member, FieldRange range = {}) {
         static_assert(std::is_base_of_v<C, T>);
+        assert(!info_.field(name) && "a field or state of that name is already described");
         FieldInfo f;
         f.name = std::move(name);
         f.kind = detail::FieldTraits<M>::kind;
@@ -212,6 +213,7 @@ public:
     template <class C>
     TypeBuilder& op(std::string name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
+        assert(!info_.op(name) && "an operation of that name is already described");
         info_.ops_.push_back(OpInfo{std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }

@@ -143,6 +143,36 @@ TEST_F(Registry, OperationsAreCalledByNameAndTypesFoundByNameOrType) {
     EXPECT_EQ(t.typeName(), "Target");
 }
 
+class Twice : public Component {
+public:
+    int shown = 0;
+    void fire() {}
+    static void describeFieldTwice(TypeBuilder<Twice>& t) { t.field("shown", &Twice::shown).state("shown", &Twice::shown); }
+    static void describeOpTwice(TypeBuilder<Twice>& t) { t.op("fire", &Twice::fire).op("fire", &Twice::fire); }
+};
+
+#ifndef NDEBUG
+TEST(RegistryDeath, DescribingOneNameTwiceIsAProgrammingError) {
+    // A second entry of one name would never be found: the first one shadows it.
+    EXPECT_DEATH(
+        {
+            TypeRegistry types;
+            TypeInfo& info = const_cast<TypeInfo&>(types.add<Twice>("Twice"));
+            TypeBuilder<Twice> builder(info);
+            Twice::describeFieldTwice(builder);
+        },
+        "already described");
+    EXPECT_DEATH(
+        {
+            TypeRegistry types;
+            TypeInfo& info = const_cast<TypeInfo&>(types.add<Twice>("Twice"));
+            TypeBuilder<Twice> builder(info);
+            Twice::describeOpTwice(builder);
+        },
+        "already described");
+}
+#endif
+
 TEST_F(Registry, AValueOutsideItsRangeIsRefusedOrClampedWithOneWarningNamingTheObject) {
     Target& t = make();
     const FieldInfo& cells = *engine.types().find("Target")->field("cells");
