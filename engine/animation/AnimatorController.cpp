@@ -37,7 +37,7 @@ public:
     void onlyKeys(const json& object, std::initializer_list<const char*> allowed, const std::string& where) const {
         if (!object.is_object()) fail(where, "expected an object, got " + preview(object));
         for (const auto& [key, value] : object.items()) {
-            bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+            bool known = std::any_of(allowed.begin(), allowed.end(), [&key = key](const char* a) { return key == a; });
             if (!known) fail(where, "unknown key '" + clipped(key) + "'");
         }
     }

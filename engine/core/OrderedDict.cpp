@@ -42,7 +42,7 @@ bool OrderedDict::erase(std::string_view key) {
 nlohmann::ordered_json OrderedDict::toJson() const {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& [key, value] : entries_) {
-        std::visit([&object, &key](const auto& v) { object[key] = v; }, value);
+        std::visit([&object, &key = key](const auto& v) { object[key] = v; }, value);
     }
     return object;
 }

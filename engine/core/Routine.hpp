@@ -1,7 +1,7 @@
 // Timed routines: C++20 coroutines that wait in game seconds, owned by the component that started them.
 #pragma once
 
-#include <coroutine>
+#include "engine/core/Coroutine.hpp"
 #include <cstdint>
 #include <utility>
 

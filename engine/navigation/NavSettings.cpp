@@ -46,7 +46,7 @@ NavSettings NavSettings::fromJson(const nlohmann::json& navigation, const std::s
     static const char* const kKeys[] = {"agentRadius", "agentHeight", "maxClimb", "maxSlope",
                                         "cellSize",    "cellHeight",  "tileSize"};
     for (const auto& [key, value] : navigation.items()) {
-        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&key = key](const char* k) { return key == k; }) ==
             std::end(kKeys))
             warn(where, clipped(key) + " is not a navigation setting; ignored");
     }

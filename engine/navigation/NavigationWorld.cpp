@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/JsonText.hpp"
@@ -145,7 +146,14 @@ bool NavigationWorld::Impl::buildTiles(const std::vector<std::pair<int, int>>& t
         buildThreads ? buildThreads : std::min(std::max(1u, std::thread::hardware_concurrency()), kMaxBuildThreads);
     const unsigned threads = std::min(cores, static_cast<unsigned>(tiles.size()));
     std::vector<std::thread> pool;
-    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+    for (unsigned i = 1; i < threads; ++i) {
+        // Where no thread can be started (a page without threads), this thread builds every tile.
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     work();
     for (std::thread& t : pool) t.join();
 

@@ -1,5 +1,6 @@
 #include "engine/services/DependencyCheck.hpp"
 
+#include <system_error>
 #include <utility>
 
 namespace engine {
@@ -20,7 +21,12 @@ void DependencyCheck::start(LifetimeToken::Watch owner, RevenueAnalytics::Depend
         });
     };
     std::lock_guard lock(mutex_);
-    workers_.emplace_back(std::move(worker));
+    try {
+        workers_.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // No threads here (the browser build): check at once; the completion still waits in the queue.
+        worker();
+    }
 }
 
 void DependencyCheck::wait() {

@@ -1,8 +1,8 @@
 #include "engine/services/LocalAdService.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
+#include <cctype>
+#include <cstdlib>
 
 #include "engine/core/Log.hpp"
 
@@ -207,9 +207,10 @@ void LocalAdService::setBannerExtraParameter(const std::string& adUnitId, const 
     if (!banner) return;
     banner->extras[key] = value;
     if (key != "ad_refresh_seconds") return;
-    double refresh = 0.0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), refresh);
-    if (error != std::errc() || end != value.data() + value.size() || !(refresh > 0.0)) {
+    // strtod, not from_chars: the WebAssembly build's libc++ has no floating-point from_chars.
+    char* end = nullptr;
+    const double refresh = value.empty() || std::isspace(static_cast<unsigned char>(value[0])) ? 0.0 : std::strtod(value.c_str(), &end);
+    if (end != value.c_str() + value.size() || !(refresh > 0.0)) {
         log::warning("ad service: banner parameter ad_refresh_seconds needs a positive number of seconds; ignored");
         return;
     }
