@@ -6,8 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
+
+#include "app/desktop/gl/Gl.hpp"
 
 namespace desktop {
 

@@ -1,7 +1,9 @@
 #include "app/desktop/Window.hpp"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "app/desktop/Platform.hpp"
+#include "app/desktop/gl/Gl.hpp"
 
 namespace desktop {
 
@@ -27,9 +29,7 @@ Window::Window(const WindowSettings& settings) {
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
         fail("no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)");
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    platform::requestGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Stencil keeps overlapping ground shadows from doubling up.
@@ -45,13 +45,12 @@ Window::Window(const WindowSettings& settings) {
     if (!context_) {
         std::string error = SDL_GetError();
         SDL_DestroyWindow(window_);
-        fail("OpenGL 3.3 core is not available (" + error + ")");
+        fail(std::string(platform::kGlName) + " is not available (" + error + ")");
     }
-    if (epoxy_gl_version() < 33) {
-        std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (std::string problem = platform::checkGlContext(); !problem.empty()) {
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
-        fail("OpenGL 3.3 is needed, the driver offers " + version);
+        fail(problem);
     }
     // Adaptive vsync first (no stutter when a frame is late), plain vsync otherwise.
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

@@ -10,12 +10,12 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include "app/desktop/Window.hpp"
 #include "app/desktop/draw/CameraView.hpp"
 #include "app/desktop/draw/SceneCollector.hpp"
 #include "app/desktop/draw/SceneRenderer.hpp"
+#include "app/desktop/gl/Gl.hpp"
 #include "engine/animation/Animation.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Engine.hpp"

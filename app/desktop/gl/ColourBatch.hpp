@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include "app/desktop/gl/Gl.hpp"
 
 namespace desktop::gl {
 

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "app/desktop/gl/Gl.hpp"
 #include "app/desktop/gl/PrimitiveMesh.hpp"
 
 namespace desktop::gl {

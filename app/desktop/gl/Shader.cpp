@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/desktop/Platform.hpp"
+
 namespace desktop::gl {
 
 namespace {
@@ -19,7 +21,9 @@ std::string infoLog(GLuint object, bool program) {
 
 GLuint compile(const std::string& name, GLenum stage, const char* source) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    // The platform's version line first: the same programs compile as GLSL 3.30 and GLSL ES 3.00.
+    const char* parts[] = {platform::kGlslPrologue, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

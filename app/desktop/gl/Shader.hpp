@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include <epoxy/gl.h>
+#include "app/desktop/gl/Gl.hpp"
 
 namespace desktop::gl {
 

@@ -2,12 +2,12 @@
 
 namespace desktop::gl {
 
+// The GLSL version line comes from the platform (Shader prepends it).
 // Attribute locations match GeometryBatch.cpp (shapes) and ColourBatch.cpp (effects).
 // The batch arrives lit (GeometryBatch lights each vertex on the CPU): the vertex stage of a software
 // rasteriser runs on one thread, and these low-poly shapes look the same lit per vertex or per pixel.
 // Fog (distance is not linear across a big ground tile) and the ground's paving pattern are per pixel.
-const char* const kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;  // world space
+const char* const kLitVertex = R"(layout(location = 0) in vec3 aPosition;  // world space
 layout(location = 1) in vec4 aColour;    // lit
 layout(location = 2) in vec4 aFlags;     // x: 1 unlit, 2 paving
 uniform mat4 uViewProj;
@@ -22,8 +22,7 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
-in vec4 vColour;
+const char* const kLitFragment = R"(in vec4 vColour;
 in vec3 vWorld;
 flat in float vPaving;
 uniform vec3 uCameraPosition;
@@ -47,8 +46,7 @@ void main() {
 
 // Flattens each shape onto the ground along the sun's rays: a cheap shadow that needs no extra pass
 // over a depth texture.
-const char* const kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kShadowVertex = R"(layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;
 uniform vec3 uToLight;
 uniform float uGroundY;
@@ -61,16 +59,14 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
-uniform vec4 uShadowColour;
+const char* const kShadowFragment = R"(uniform vec4 uShadowColour;
 out vec4 fragColour;
 void main() { fragColour = uShadowColour; }
 )";
 
 // A soft dark disc on the ground under a figure: four vertices where flattened body parts would cost
 // a hundred. The batch stores each corner's place in the disc in the colour's red and green.
-const char* const kBlobVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kBlobVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aDisc;
 uniform mat4 uViewProj;
 out vec2 vLocal;
@@ -80,8 +76,7 @@ void main() {
 }
 )";
 
-const char* const kBlobFragment = R"(#version 330 core
-in vec2 vLocal;
+const char* const kBlobFragment = R"(in vec2 vLocal;
 uniform vec4 uShadowColour;
 out vec4 fragColour;
 void main() {
@@ -91,8 +86,7 @@ void main() {
 }
 )";
 
-const char* const kColourVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kColourVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColour;
 layout(location = 2) in vec2 aDot;
 uniform mat4 uViewProj;
@@ -106,8 +100,7 @@ void main() {
 )";
 
 // Dots fade out towards their rim (smoke, sparks, glows); bands have vDot at zero and stay solid.
-const char* const kColourFragment = R"(#version 330 core
-in vec4 vColour;
+const char* const kColourFragment = R"(in vec4 vColour;
 in vec2 vDot;
 out vec4 fragColour;
 void main() {

@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui_internal.h>
 
+#include "app/desktop/Platform.hpp"
 #include "app/desktop/Window.hpp"
 #include "engine/core/Log.hpp"
 
@@ -32,7 +33,7 @@ ImGuiLayer::ImGuiLayer(Window& window, std::filesystem::path fontFile) : fontFil
     buildFonts();
 
     ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.glContext());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(platform::kImGuiGlslVersion);
 }
 
 ImGuiLayer::~ImGuiLayer() {
