@@ -37,8 +37,12 @@ public:
     // Runs until the window closes (or the screenshot is saved); returns the exit status.
     int run();
 
-    // One pass of the loop at a fixed step (events, frame, drawing), for tests that drive the window.
+    // One pass of the loop at a fixed step (events, frame, drawing), for tests that drive the window and
+    // for the browser build, whose page calls it once per animation frame.
     void frameOnce(float dt);
+    // The player chose Quit (or the tools asked to stop).
+    bool quitRequested() const { return quit_; }
+    FrameTimes& frameTimes() { return frameTimes_; }
     engine::Engine& engine() { return game_->engine(); }
     app::GameSetup& game() { return *game_; }
     Window& window() { return window_; }

@@ -1,0 +1,167 @@
+// precinct in the browser: the desktop front end on WebGL 2, driven by the page's animation frames.
+// The page (index.html, pre.js) has loaded the content and the font, and mounted and loaded the save
+// folder from IndexedDB before main runs.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/GameSetup.hpp"
+#include "app/desktop/DesktopGame.hpp"
+#include "app/desktop/DesktopOptions.hpp"
+#include "app/desktop/Window.hpp"
+#include "app/desktop/web/SaveSync.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/prefs/Prefs.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/ui/UiSystem.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kSaveDir = "/save";        // IDBFS, mounted by pre.js
+constexpr const char* kContentDir = "/content";  // preloaded
+
+// The page's side (index.html, pre.js).
+EM_JS(void, page_fatal, (const char* message), { Module.precinctFatal(UTF8ToString(message)); });
+EM_JS(void, page_sync_saves, (), { Module.precinctSyncSaves(); });
+EM_JS(void, page_started, (), { Module.precinctStarted(); });
+EM_JS(void, page_quit, (), { Module.precinctQuit(); });
+
+double seconds() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+
+// The page's error panel; the message also goes to the console.
+void showFatal(const std::string& message) {
+    std::fprintf(stderr, "precinct: %s\n", message.c_str());
+    page_fatal(message.c_str());
+}
+
+struct WebGame {
+    std::unique_ptr<desktop::DesktopGame> game;
+    std::unique_ptr<desktop::web::SaveSync> saves;
+    double last = 0.0;
+    long frames = 0;
+    double workSeconds = 0.0;  // summed time spent inside frames, for the frame-time figure
+};
+
+// Lives as long as the page: the main loop outlives main().
+WebGame* g_game = nullptr;
+
+void tick(void* arg) {
+    auto& web = *static_cast<WebGame*>(arg);
+    double start = seconds();
+    // A tab in the background gets no frames; its first frame back is not one huge step.
+    auto dt = static_cast<float>(std::min(start - web.last, 0.1));
+    web.last = start;
+    try {
+        web.game->frameOnce(dt);
+        web.saves->afterFrame(start);
+        if (web.game->quitRequested()) {
+            emscripten_cancel_main_loop();
+            web.saves->flush(start);
+            page_quit();
+            return;
+        }
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        showFatal(e.what());
+        return;
+    }
+    double work = seconds() - start;
+    web.game->frameTimes().add(work);
+    web.workSeconds += work;
+    ++web.frames;
+}
+
+}  // namespace
+
+extern "C" {
+
+// For the page and its smoke test: frames so far and the average time spent in one, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* precinct_frame_stats() {
+    static std::string out;
+    nlohmann::json stats = {{"frames", 0}, {"averageMs", 0.0}};
+    if (g_game && g_game->frames > 0)
+        stats = {{"frames", g_game->frames}, {"averageMs", g_game->workSeconds * 1000.0 / static_cast<double>(g_game->frames)}};
+    out = stats.dump();
+    return out.c_str();
+}
+
+// The world position of the object at path ("/Officer") as JSON [x, y, z], or null.
+EMSCRIPTEN_KEEPALIVE const char* precinct_object_position(const char* path) {
+    static std::string out;
+    out = "null";
+    if (g_game) {
+        engine::Engine& e = g_game->game->engine();
+        engine::SceneObject* o = e.scene().findByPath(path);
+        if (!o) o = e.scenes().persistent().findByPath(path);
+        if (o) out = nlohmann::json::array({o->position().x, o->position().y, o->position().z}).dump();
+    }
+    return out.c_str();
+}
+
+// The screen centre of the shown UI object at path ("/Canvas/Play") in the engine's pixels (origin
+// bottom-left) as JSON [x, y, screenWidth, screenHeight], or null.
+EMSCRIPTEN_KEEPALIVE const char* precinct_ui_centre(const char* path) {
+    static std::string out;
+    out = "null";
+    if (g_game) {
+        engine::Engine& e = g_game->game->engine();
+        engine::SceneObject* o = e.scene().findByPath(path);
+        auto* ui = e.find<engine::UiSystem>();
+        auto* screen = e.find<engine::Screen>();
+        std::optional<engine::Vec2> centre = o && ui ? ui->screenCentreOf(*o) : std::nullopt;
+        if (centre && screen) out = nlohmann::json::array({centre->x, centre->y, screen->width, screen->height}).dump();
+    }
+    return out.c_str();
+}
+
+// Every saved key and value as a JSON object.
+EMSCRIPTEN_KEEPALIVE const char* precinct_saved_values() {
+    static std::string out;
+    nlohmann::json values = nlohmann::json::object();
+    if (g_game)
+        for (const auto& [key, value] : g_game->game->setup().prefs().all()) values[key] = value;
+    out = values.dump();
+    return out.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    desktop::DesktopOptions options;
+    try {
+        options = desktop::parseDesktopOptions(args);
+    } catch (const desktop::UsageError& e) {
+        showFatal(e.what());
+        return 2;
+    }
+    if (!options.dataDir) options.dataDir = kSaveDir;
+    if (!options.contentDir) options.contentDir = kContentDir;
+    try {
+        auto web = std::make_unique<WebGame>();
+        web->game = std::make_unique<desktop::DesktopGame>(options);
+        web->saves = std::make_unique<desktop::web::SaveSync>(*options.dataDir, page_sync_saves);
+        web->last = seconds();
+        // The game's first run may already have written the save (consent, settings).
+        web->saves->flush(web->last);
+        g_game = web.release();
+    } catch (const std::exception& e) {
+        showFatal(e.what());
+        return 1;
+    }
+    page_started();
+    // 0: the browser's own frame rate (requestAnimationFrame); main returns, the loop goes on.
+    emscripten_set_main_loop_arg(tick, g_game, 0, false);
+    return 0;
+}
