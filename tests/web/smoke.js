@@ -1,0 +1,220 @@
+// The page in a real browser, as a phone player meets it: Debian's Chromium, headless, WebGL 2 on
+// SwiftShader, a portrait phone screen with touch. Loads the page, taps Accept on the consent panel and
+// Play when the bar is full, drags a finger and checks that the officer walked, then reloads and checks
+// that the save came back from IndexedDB. Prints the first load and the frame times.
+//
+//   node tests/web/smoke.js PAGE_DIR [--shots DIR]
+//
+// Needs puppeteer-core on NODE_PATH (scripts/test-web installs it) and chromium on PATH or in
+// $PRECINCT_CHROMIUM. Exit 0 passed, 1 failed, 77 skipped (no browser).
+'use strict';
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const root = path.resolve(__dirname, '../..');
+const args = process.argv.slice(2);
+const pageDir = path.resolve(args[0] || path.join(root, 'build/web/page'));
+const shotsAt = args.indexOf('--shots');
+const shots = shotsAt >= 0 ? path.resolve(args[shotsAt + 1]) : null;
+const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+function log(text) { console.log(`web-smoke: ${text}`); }
+function fail(text) { console.error(`web-smoke: FAILED: ${text}`); process.exitCode = 1; throw new Error(text); }
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function findChromium() {
+  if (process.env.PRECINCT_CHROMIUM) return process.env.PRECINCT_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch { /* next */ }
+  }
+  return null;
+}
+
+// The page server on a free loopback port; resolves with its address.
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [path.join(root, 'scripts/serve-web'), '--port', '0', '--dir', pageDir],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.on('data', (chunk) => {
+      const m = /at (http:\/\/\S+)/.exec(chunk.toString());
+      if (m) resolve({ server, url: m[1] });
+    });
+    server.on('exit', (code) => reject(new Error(`serve-web exited with ${code}`)));
+  });
+}
+
+async function waitFor(page, what, fn, timeoutMs, ...fnArgs) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await page.evaluate(fn, ...fnArgs);
+    if (value) return value;
+    const fatal = await page.evaluate(() => {
+      const m = document.getElementById('message');
+      return m && m.style.display !== 'none' ? m.textContent : null;
+    });
+    if (fatal) fail(`${what}: the page says "${fatal}"`);
+    if (Date.now() > until) fail(`${what}: not within ${timeoutMs / 1000} s`);
+    await sleep(100);
+  }
+}
+
+const call = (page, fn, ...params) => page.evaluate((f, p) => JSON.parse(Module.ccall(f, 'string', p.map(() => 'string'), p)), fn, params);
+
+// The centre of a UI object in CSS pixels of the page, from the engine's pixels (origin bottom-left).
+async function uiPoint(page, objectPath) {
+  const at = await call(page, 'precinct_ui_centre', objectPath);
+  if (!at) return null;
+  const [x, y, w, h] = at;
+  return { x: (x / w) * phone.width, y: ((h - y) / h) * phone.height };
+}
+
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 5, radiusY: 5, force: 1 })),
+  });
+}
+
+async function tap(page, cdp, objectPath) {
+  const at = await waitFor(page, `${objectPath} on screen`, (p) => {
+    const r = JSON.parse(Module.ccall('precinct_ui_centre', 'string', ['string'], [p]));
+    return r;
+  }, 30000, objectPath);
+  const point = await uiPoint(page, objectPath);
+  if (!at || !point) fail(`${objectPath} is not on screen`);
+  await touch(cdp, 'touchStart', [{ ...point, id: 1 }]);
+  await sleep(80);
+  await touch(cdp, 'touchEnd', []);
+  log(`tapped ${objectPath} at (${point.x.toFixed(0)}, ${point.y.toFixed(0)})`);
+}
+
+async function screenshot(page, name) {
+  if (!shots) return;
+  fs.mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, name) });
+}
+
+async function started(page) {
+  return waitFor(page, 'the game starting', () => window.precinctLoad && window.precinctLoad.startedMs, 90000);
+}
+
+async function main() {
+  const chromium = findChromium();
+  if (!chromium) {
+    log('skipped: no chromium on PATH (apt-get install chromium, or set PRECINCT_CHROMIUM)');
+    process.exit(77);
+  }
+  let puppeteer;
+  try {
+    puppeteer = require('puppeteer-core');
+  } catch {
+    fail('puppeteer-core is not installed (scripts/test-web installs it)');
+  }
+  if (!fs.existsSync(path.join(pageDir, 'precinct.wasm'))) fail(`${pageDir} holds no page (scripts/build-web)`);
+
+  const { server, url } = await startServer();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'precinct-web-smoke-'));
+  const flags = [
+    '--headless=new', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--disable-quic', '--disable-default-apps', '--mute-audio',
+    // WebGL 2 on the CPU: ANGLE over SwiftShader, as on a machine without a GPU.
+    '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  ];
+  // Chromium refuses to start as root with its sandbox on; users are not root.
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags, userDataDir: profile });
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => {
+      const text = m.text();
+      if (/^precinct|error/i.test(text)) log(`page: ${text}`);
+    });
+    await page.setViewport(phone);
+    const cdp = await page.createCDPSession();
+
+    await page.goto(url, { waitUntil: 'load' });
+    await screenshot(page, '1-loading.png');
+    await started(page);
+    const load = await page.evaluate(() => window.precinctLoad);
+    log(`first load: ${(load.bytes / 1048576).toFixed(1)} MB downloaded in ${(load.downloadMs / 1000).toFixed(2)} s, ` +
+        `game started after ${(load.startedMs / 1000).toFixed(2)} s`);
+    const gl = await page.evaluate(() => {
+      const c = document.createElement('canvas').getContext('webgl2');
+      const info = c && c.getExtension('WEBGL_debug_renderer_info');
+      return c ? (info ? c.getParameter(info.UNMASKED_RENDERER_WEBGL) : c.getParameter(c.RENDERER)) : 'none';
+    });
+    log(`WebGL 2 renderer: ${gl}`);
+
+    await sleep(1500);
+    await screenshot(page, '2-consent.png');
+    await tap(page, cdp, '/Canvas/Consent/Dialog/Accept');
+    // The bar fills in about seven game seconds; Play answers once it is full.
+    await waitFor(page, 'the loading bar', () => {
+      const v = JSON.parse(Module.ccall('precinct_saved_values', 'string', [], []));
+      return Object.keys(v).length > 0;
+    }, 20000);
+    await sleep(9000);
+    await screenshot(page, '3-play.png');
+    await tap(page, cdp, '/Canvas/Play');
+    const before = await waitFor(page, 'the officer in the city',
+      () => JSON.parse(Module.ccall('precinct_object_position', 'string', ['string'], ['/Officer'])), 30000);
+    await sleep(1500);
+    await screenshot(page, '4-city.png');
+
+    // Drag: down in the lower middle, then up the screen for two seconds, a second finger resting
+    // on the other side meanwhile (the joystick follows the first finger).
+    const start = { x: phone.width / 2, y: phone.height * 0.7, id: 1 };
+    const from = await call(page, 'precinct_object_position', '/Officer');
+    const stats0 = await call(page, 'precinct_frame_stats');
+    const t0 = Date.now();
+    await touch(cdp, 'touchStart', [start]);
+    for (let i = 1; i <= 20; i++) {
+      await touch(cdp, 'touchMove', [{ ...start, y: start.y - Math.min(i, 8) * 12 }]);
+      await sleep(100);
+    }
+    await screenshot(page, '5-drag.png');
+    await touch(cdp, 'touchEnd', []);
+    const to = await call(page, 'precinct_object_position', '/Officer');
+    const stats1 = await call(page, 'precinct_frame_stats');
+    const seconds = (Date.now() - t0) / 1000;
+    const moved = Math.hypot(to[0] - from[0], to[2] - from[2]);
+    log(`officer moved ${moved.toFixed(2)} m while dragged (from ${from.map((v) => v.toFixed(1))} to ${to.map((v) => v.toFixed(1))})`);
+    if (!(moved > 1.0)) fail('the officer did not move under the dragged finger');
+    void before;
+    const frames = stats1.frames - stats0.frames;
+    log(`frames in the city: ${(frames / seconds).toFixed(1)} per second, ${stats1.averageMs.toFixed(2)} ms of work in ` +
+        `each on average (SwiftShader, ${phone.width}x${phone.height} CSS px at ${phone.deviceScaleFactor}x)`);
+
+    // The save: what the game holds now must come back after a reload, from IndexedDB.
+    const saved = await call(page, 'precinct_saved_values');
+    if (Object.keys(saved).length === 0) fail('nothing was saved');
+    const syncs = await page.evaluate(() => Module.precinctSyncCount);
+    await waitFor(page, 'the save reaching IndexedDB', (n) => Module.precinctSyncCount > n, 10000, syncs);
+    await page.reload({ waitUntil: 'load' });
+    await started(page);
+    await sleep(500);
+    const back = await call(page, 'precinct_saved_values');
+    for (const [key, value] of Object.entries(saved)) {
+      if (back[key] !== value) fail(`after a reload the save has ${key} = ${back[key]}, before it had ${value}`);
+    }
+    log(`the save survived a reload (${Object.keys(saved).length} values)`);
+    await sleep(1500);
+    await screenshot(page, '6-reloaded.png');
+    if (errors.length) fail(`errors on the page: ${errors.join('; ')}`);
+    log('passed');
+  } finally {
+    await browser.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  if (!process.exitCode) console.error(`web-smoke: FAILED: ${e.stack || e}`);
+  process.exit(1);
+});
