@@ -21,6 +21,12 @@ const shots = shotsAt >= 0 ? path.resolve(args[shotsAt + 1]) : null;
 const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 function log(text) { console.log(`web-smoke: ${text}`); }
+let passed = 0;
+function check(ok, what, failure) {
+  if (!ok) fail(failure || what);
+  passed++;
+  log(`ok: ${what}`);
+}
 function fail(text) { console.error(`web-smoke: FAILED: ${text}`); process.exitCode = 1; throw new Error(text); }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -140,6 +146,7 @@ async function main() {
     await page.goto(url, { waitUntil: 'load' });
     await screenshot(page, '1-loading.png');
     await started(page);
+    check(true, 'the page loaded and the game started');
     const load = await page.evaluate(() => window.precinctLoad);
     log(`first load: ${(load.bytes / 1048576).toFixed(1)} MB downloaded in ${(load.downloadMs / 1000).toFixed(2)} s, ` +
         `game started after ${(load.startedMs / 1000).toFixed(2)} s`);
@@ -152,6 +159,14 @@ async function main() {
 
     await sleep(1500);
     await screenshot(page, '2-consent.png');
+    // The privacy button opens the configured address in a new tab, and nothing else.
+    const privacyUrl = JSON.parse(fs.readFileSync(path.join(root, 'content/config/services.json'))).privacy_policy_url;
+    const opened = new Promise((resolve) => browser.once('targetcreated', (t) => resolve(t.url())));
+    await tap(page, cdp, '/Canvas/Consent/Dialog/Privacy');
+    const openedUrl = await Promise.race([opened, sleep(5000).then(() => null)]);
+    check(openedUrl === privacyUrl, `the privacy button opened ${privacyUrl} in a new tab`,
+          `the privacy button opened ${openedUrl} instead of ${privacyUrl}`);
+    await page.bringToFront();
     await tap(page, cdp, '/Canvas/Consent/Dialog/Accept');
     // The bar fills in about seven game seconds; Play answers once it is full.
     await waitFor(page, 'the loading bar', () => {
@@ -161,8 +176,9 @@ async function main() {
     await sleep(9000);
     await screenshot(page, '3-play.png');
     await tap(page, cdp, '/Canvas/Play');
-    const before = await waitFor(page, 'the officer in the city',
+    await waitFor(page, 'the officer in the city',
       () => JSON.parse(Module.ccall('precinct_object_position', 'string', ['string'], ['/Officer'])), 30000);
+    check(true, 'Play led into the city');
     await sleep(1500);
     await screenshot(page, '4-city.png');
 
@@ -184,11 +200,11 @@ async function main() {
     const seconds = (Date.now() - t0) / 1000;
     const moved = Math.hypot(to[0] - from[0], to[2] - from[2]);
     log(`officer moved ${moved.toFixed(2)} m while dragged (from ${from.map((v) => v.toFixed(1))} to ${to.map((v) => v.toFixed(1))})`);
-    if (!(moved > 1.0)) fail('the officer did not move under the dragged finger');
-    void before;
+    check(moved > 1.0, 'the officer walked under the dragged finger', 'the officer did not move under the dragged finger');
     const frames = stats1.frames - stats0.frames;
-    log(`frames in the city: ${(frames / seconds).toFixed(1)} per second, ${stats1.averageMs.toFixed(2)} ms of work in ` +
-        `each on average (SwiftShader, ${phone.width}x${phone.height} CSS px at ${phone.deviceScaleFactor}x)`);
+    log(`frames in the city while walking: ${(frames / seconds).toFixed(1)} per second, ` +
+        `${((stats1.workMs - stats0.workMs) / frames).toFixed(2)} ms of work in each ` +
+        `(SwiftShader, ${phone.width}x${phone.height} CSS px at ${phone.deviceScaleFactor}x)`);
 
     // The save: what the game holds now must come back after a reload, from IndexedDB.
     const saved = await call(page, 'precinct_saved_values');
@@ -202,11 +218,11 @@ async function main() {
     for (const [key, value] of Object.entries(saved)) {
       if (back[key] !== value) fail(`after a reload the save has ${key} = ${back[key]}, before it had ${value}`);
     }
-    log(`the save survived a reload (${Object.keys(saved).length} values)`);
+    check(true, `the save survived a reload (${Object.keys(saved).length} values)`);
     await sleep(1500);
     await screenshot(page, '6-reloaded.png');
-    if (errors.length) fail(`errors on the page: ${errors.join('; ')}`);
-    log('passed');
+    check(errors.length === 0, 'no script errors on the page', `errors on the page: ${errors.join('; ')}`);
+    console.log(`smoke: ${passed} passed, 0 failed`);
   } finally {
     await browser.close();
     server.kill();

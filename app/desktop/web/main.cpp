@@ -86,12 +86,11 @@ void tick(void* arg) {
 
 extern "C" {
 
-// For the page and its smoke test: frames so far and the average time spent in one, as JSON.
+// For the page and its smoke test: frames so far and the time spent inside them (input, the engine's
+// step, building and sending the draw calls), as JSON; the difference of two readings is a frame time.
 EMSCRIPTEN_KEEPALIVE const char* precinct_frame_stats() {
     static std::string out;
-    nlohmann::json stats = {{"frames", 0}, {"averageMs", 0.0}};
-    if (g_game && g_game->frames > 0)
-        stats = {{"frames", g_game->frames}, {"averageMs", g_game->workSeconds * 1000.0 / static_cast<double>(g_game->frames)}};
+    nlohmann::json stats = {{"frames", g_game ? g_game->frames : 0}, {"workMs", g_game ? g_game->workSeconds * 1000.0 : 0.0}};
     out = stats.dump();
     return out.c_str();
 }
