@@ -188,14 +188,25 @@ async function main() {
     const from = await call(page, 'precinct_object_position', '/Officer');
     const stats0 = await call(page, 'precinct_frame_stats');
     const t0 = Date.now();
+    const second = { x: phone.width * 0.85, y: phone.height * 0.4, id: 2 };
+    let atLift = null;
     await touch(cdp, 'touchStart', [start]);
     for (let i = 1; i <= 20; i++) {
-      await touch(cdp, 'touchMove', [{ ...start, y: start.y - Math.min(i, 8) * 12 }]);
+      const first = { ...start, y: start.y - Math.min(i, 8) * 12 };
+      if (i === 8) await touch(cdp, 'touchStart', [first, second]);
+      else if (i === 12) {
+        // The second finger lifts, the first stays (a point left out of the list is released).
+        await touch(cdp, 'touchMove', [first]);
+        atLift = await call(page, 'precinct_object_position', '/Officer');
+      } else await touch(cdp, 'touchMove', i > 8 && i < 12 ? [first, second] : [first]);
       await sleep(100);
     }
     await screenshot(page, '5-drag.png');
     await touch(cdp, 'touchEnd', []);
     const to = await call(page, 'precinct_object_position', '/Officer');
+    const afterLift = Math.hypot(to[0] - atLift[0], to[2] - atLift[2]);
+    check(afterLift > 0.5, 'the officer kept walking after a second finger came and went',
+          `the officer stopped when a second finger lifted (${afterLift.toFixed(2)} m after it)`);
     const stats1 = await call(page, 'precinct_frame_stats');
     const seconds = (Date.now() - t0) / 1000;
     const moved = Math.hypot(to[0] - from[0], to[2] - from[2]);
