@@ -8,12 +8,10 @@
 // Needs puppeteer-core on NODE_PATH (scripts/test-web installs it) and chromium on PATH or in
 // $PRECINCT_CHROMIUM. Exit 0 passed, 1 failed, 77 skipped (no browser).
 'use strict';
-const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
+const { root, openBrowser, gameCall: call } = require('./browser');
 
-const root = path.resolve(__dirname, '../..');
 const args = process.argv.slice(2);
 const pageDir = path.resolve(args[0] || path.join(root, 'build/web/page'));
 const shotsAt = args.indexOf('--shots');
@@ -30,29 +28,6 @@ function check(ok, what, failure) {
 function fail(text) { console.error(`web-smoke: FAILED: ${text}`); process.exitCode = 1; throw new Error(text); }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-function findChromium() {
-  if (process.env.PRECINCT_CHROMIUM) return process.env.PRECINCT_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch { /* next */ }
-  }
-  return null;
-}
-
-// The page server on a free loopback port; resolves with its address.
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [path.join(root, 'scripts/serve-web'), '--port', '0', '--dir', pageDir],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
-    server.stdout.on('data', (chunk) => {
-      const m = /at (http:\/\/\S+)/.exec(chunk.toString());
-      if (m) resolve({ server, url: m[1] });
-    });
-    server.on('exit', (code) => reject(new Error(`serve-web exited with ${code}`)));
-  });
-}
-
 async function waitFor(page, what, fn, timeoutMs, ...fnArgs) {
   const until = Date.now() + timeoutMs;
   for (;;) {
@@ -67,8 +42,6 @@ async function waitFor(page, what, fn, timeoutMs, ...fnArgs) {
     await sleep(100);
   }
 }
-
-const call = (page, fn, ...params) => page.evaluate((f, p) => JSON.parse(Module.ccall(f, 'string', p.map(() => 'string'), p)), fn, params);
 
 // The centre of a UI object in CSS pixels of the page, from the engine's pixels (origin bottom-left).
 async function uiPoint(page, objectPath) {
@@ -108,30 +81,19 @@ async function started(page) {
 }
 
 async function main() {
-  const chromium = findChromium();
-  if (!chromium) {
+  if (!fs.existsSync(path.join(pageDir, 'precinct.wasm'))) fail(`${pageDir} holds no page (scripts/build-web)`);
+  let opened;
+  try {
+    opened = await openBrowser(pageDir);
+  } catch (e) {
+    if (e.code === 'MODULE_NOT_FOUND') fail('puppeteer-core is not installed (scripts/test-web installs it)');
+    throw e;
+  }
+  if (!opened) {
     log('skipped: no chromium on PATH (apt-get install chromium, or set PRECINCT_CHROMIUM)');
     process.exit(77);
   }
-  let puppeteer;
-  try {
-    puppeteer = require('puppeteer-core');
-  } catch {
-    fail('puppeteer-core is not installed (scripts/test-web installs it)');
-  }
-  if (!fs.existsSync(path.join(pageDir, 'precinct.wasm'))) fail(`${pageDir} holds no page (scripts/build-web)`);
-
-  const { server, url } = await startServer();
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'precinct-web-smoke-'));
-  const flags = [
-    '--headless=new', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--disable-quic', '--disable-default-apps', '--mute-audio',
-    // WebGL 2 on the CPU: ANGLE over SwiftShader, as on a machine without a GPU.
-    '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-  ];
-  // Chromium refuses to start as root with its sandbox on; users are not root.
-  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags, userDataDir: profile });
+  const { browser, url, close } = opened;
   try {
     const page = await browser.newPage();
     const errors = [];
@@ -161,9 +123,9 @@ async function main() {
     await screenshot(page, '2-consent.png');
     // The privacy button opens the configured address in a new tab, and nothing else.
     const privacyUrl = JSON.parse(fs.readFileSync(path.join(root, 'content/config/services.json'))).privacy_policy_url;
-    const opened = new Promise((resolve) => browser.once('targetcreated', (t) => resolve(t.url())));
+    const newTab = new Promise((resolve) => browser.once('targetcreated', (t) => resolve(t.url())));
     await tap(page, cdp, '/Canvas/Consent/Dialog/Privacy');
-    const openedUrl = await Promise.race([opened, sleep(5000).then(() => null)]);
+    const openedUrl = await Promise.race([newTab, sleep(5000).then(() => null)]);
     check(openedUrl === privacyUrl, `the privacy button opened ${privacyUrl} in a new tab`,
           `the privacy button opened ${openedUrl} instead of ${privacyUrl}`);
     await page.bringToFront();
@@ -204,6 +166,9 @@ async function main() {
     await screenshot(page, '5-drag.png');
     await touch(cdp, 'touchEnd', []);
     const to = await call(page, 'precinct_object_position', '/Officer');
+    check(await page.evaluate(() => window.scrollX === 0 && window.scrollY === 0 &&
+                                    (!window.visualViewport || window.visualViewport.scale === 1)),
+          'the drags neither scrolled nor zoomed the page');
     const afterLift = Math.hypot(to[0] - atLift[0], to[2] - atLift[2]);
     check(afterLift > 0.5, 'the officer kept walking after a second finger came and went',
           `the officer stopped when a second finger lifted (${afterLift.toFixed(2)} m after it)`);
@@ -235,9 +200,7 @@ async function main() {
     check(errors.length === 0, 'no script errors on the page', `errors on the page: ${errors.join('; ')}`);
     console.log(`smoke: ${passed} passed, 0 failed`);
   } finally {
-    await browser.close();
-    server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await close();
   }
 }
 
