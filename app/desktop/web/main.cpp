@@ -82,6 +82,20 @@ void tick(void* arg) {
     ++web.frames;
 }
 
+// The answers below live until the next call, as the page copies them at once.
+const char* reply(const nlohmann::json& value) {
+    static std::string out;
+    out = value.dump();
+    return out.c_str();
+}
+
+engine::SceneObject* findObject(const char* path) {
+    if (!g_game) return nullptr;
+    engine::Engine& e = g_game->game->engine();
+    engine::SceneObject* o = e.scene().findByPath(path);
+    return o ? o : e.scenes().persistent().findByPath(path);
+}
+
 }  // namespace
 
 extern "C" {
@@ -89,49 +103,31 @@ extern "C" {
 // For the page and its smoke test: frames so far and the time spent inside them (input, the engine's
 // step, building and sending the draw calls), as JSON; the difference of two readings is a frame time.
 EMSCRIPTEN_KEEPALIVE const char* precinct_frame_stats() {
-    static std::string out;
-    nlohmann::json stats = {{"frames", g_game ? g_game->frames : 0}, {"workMs", g_game ? g_game->workSeconds * 1000.0 : 0.0}};
-    out = stats.dump();
-    return out.c_str();
+    return reply({{"frames", g_game ? g_game->frames : 0}, {"workMs", g_game ? g_game->workSeconds * 1000.0 : 0.0}});
 }
 
 // The world position of the object at path ("/Officer") as JSON [x, y, z], or null.
 EMSCRIPTEN_KEEPALIVE const char* precinct_object_position(const char* path) {
-    static std::string out;
-    out = "null";
-    if (g_game) {
-        engine::Engine& e = g_game->game->engine();
-        engine::SceneObject* o = e.scene().findByPath(path);
-        if (!o) o = e.scenes().persistent().findByPath(path);
-        if (o) out = nlohmann::json::array({o->position().x, o->position().y, o->position().z}).dump();
-    }
-    return out.c_str();
+    engine::SceneObject* o = findObject(path);
+    return reply(o ? nlohmann::json::array({o->position().x, o->position().y, o->position().z}) : nlohmann::json());
 }
 
 // The screen centre of the shown UI object at path ("/Canvas/Play") in the engine's pixels (origin
 // bottom-left) as JSON [x, y, screenWidth, screenHeight], or null.
 EMSCRIPTEN_KEEPALIVE const char* precinct_ui_centre(const char* path) {
-    static std::string out;
-    out = "null";
-    if (g_game) {
-        engine::Engine& e = g_game->game->engine();
-        engine::SceneObject* o = e.scene().findByPath(path);
-        auto* ui = e.find<engine::UiSystem>();
-        auto* screen = e.find<engine::Screen>();
-        std::optional<engine::Vec2> centre = o && ui ? ui->screenCentreOf(*o) : std::nullopt;
-        if (centre && screen) out = nlohmann::json::array({centre->x, centre->y, screen->width, screen->height}).dump();
-    }
-    return out.c_str();
+    engine::SceneObject* o = findObject(path);
+    auto* ui = g_game ? g_game->game->engine().find<engine::UiSystem>() : nullptr;
+    auto* screen = g_game ? g_game->game->engine().find<engine::Screen>() : nullptr;
+    std::optional<engine::Vec2> centre = o && ui ? ui->screenCentreOf(*o) : std::nullopt;
+    return reply(centre && screen ? nlohmann::json::array({centre->x, centre->y, screen->width, screen->height}) : nlohmann::json());
 }
 
 // Every saved key and value as a JSON object.
 EMSCRIPTEN_KEEPALIVE const char* precinct_saved_values() {
-    static std::string out;
     nlohmann::json values = nlohmann::json::object();
     if (g_game)
         for (const auto& [key, value] : g_game->game->setup().prefs().all()) values[key] = value;
-    out = values.dump();
-    return out.c_str();
+    return reply(values);
 }
 
 }  // extern "C"
