@@ -209,7 +209,8 @@ void LocalAdService::setBannerExtraParameter(const std::string& adUnitId, const 
     if (key != "ad_refresh_seconds") return;
     // strtod, not from_chars: the WebAssembly build's libc++ has no floating-point from_chars.
     char* end = nullptr;
-    const double refresh = value.empty() || std::isspace(static_cast<unsigned char>(value[0])) ? 0.0 : std::strtod(value.c_str(), &end);
+    const bool blankStart = value.empty() || std::isspace(static_cast<unsigned char>(value[0]));
+    const double refresh = blankStart ? 0.0 : std::strtod(value.c_str(), &end);
     if (end != value.c_str() + value.size() || !(refresh > 0.0)) {
         log::warning("ad service: banner parameter ad_refresh_seconds needs a positive number of seconds; ignored");
         return;

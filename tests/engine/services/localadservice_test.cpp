@@ -358,6 +358,19 @@ TEST_F(LocalAdServiceTest, BannerMisuseIsWarnedAboutWithoutTheAdUnit) {
     EXPECT_EQ(logs.count("never-created"), 0);
 }
 
+TEST_F(LocalAdServiceTest, BannerRefreshTakesOnlyAWholePositiveNumber) {
+    start();
+    call([&] { ads->createBanner(kBanner, BannerPosition::TopCenter); });
+    for (const char* bad : {"", " 5", "5 ", "5s", "0", "-3", "nan"}) {
+        LogCapture logs;
+        call([&] { ads->setBannerExtraParameter(kBanner, "ad_refresh_seconds", bad); });
+        EXPECT_EQ(logs.count("ad_refresh_seconds needs a positive number"), 1) << "'" << bad << "'";
+    }
+    LogCapture logs;
+    call([&] { ads->setBannerExtraParameter(kBanner, "ad_refresh_seconds", "2.5"); });
+    EXPECT_EQ(logs.count("ad_refresh_seconds"), 0);
+}
+
 TEST_F(LocalAdServiceTest, TheTraceShowsEveryRequestShowRewardAndRevenueWithoutAdUnits) {
     start();
     std::vector<AdTraceEntry> trace;
