@@ -57,13 +57,11 @@ async function touch(cdp, type, points) {
   });
 }
 
-async function tap(page, cdp, objectPath) {
-  const at = await waitFor(page, `${objectPath} on screen`, (p) => {
-    const r = JSON.parse(Module.ccall('precinct_ui_centre', 'string', ['string'], [p]));
-    return r;
-  }, 30000, objectPath);
+// Waits until the UI object is shown, then taps it with a finger.
+async function tap(page, cdp, objectPath, timeoutMs = 30000) {
+  await waitFor(page, `${objectPath} on screen`,
+                (p) => JSON.parse(Module.ccall('precinct_ui_centre', 'string', ['string'], [p])), timeoutMs, objectPath);
   const point = await uiPoint(page, objectPath);
-  if (!at || !point) fail(`${objectPath} is not on screen`);
   await touch(cdp, 'touchStart', [{ ...point, id: 1 }]);
   await sleep(80);
   await touch(cdp, 'touchEnd', []);
@@ -130,14 +128,8 @@ async function main() {
           `the privacy button opened ${openedUrl} instead of ${privacyUrl}`);
     await page.bringToFront();
     await tap(page, cdp, '/Canvas/Consent/Dialog/Accept');
-    // The bar fills in about seven game seconds; Play answers once it is full.
-    await waitFor(page, 'the loading bar', () => {
-      const v = JSON.parse(Module.ccall('precinct_saved_values', 'string', [], []));
-      return Object.keys(v).length > 0;
-    }, 20000);
-    await sleep(9000);
-    await screenshot(page, '3-play.png');
-    await tap(page, cdp, '/Canvas/Play');
+    // The bar fills in about seven game seconds (longer where frames are slow); then Play shows.
+    await tap(page, cdp, '/Canvas/Play', 60000);
     await waitFor(page, 'the officer in the city',
       () => JSON.parse(Module.ccall('precinct_object_position', 'string', ['string'], ['/Officer'])), 30000);
     check(true, 'Play led into the city');
@@ -185,8 +177,13 @@ async function main() {
     // The save: what the game holds now must come back after a reload, from IndexedDB.
     const saved = await call(page, 'precinct_saved_values');
     if (Object.keys(saved).length === 0) fail('nothing was saved');
-    const syncs = await page.evaluate(() => Module.precinctSyncCount);
-    await waitFor(page, 'the save reaching IndexedDB', (n) => Module.precinctSyncCount > n, 10000, syncs);
+    // As a phone does before it closes a tab: the page is hidden, which copies the save at once.
+    const syncs = await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      return Module.precinctSyncCount;
+    });
+    await waitFor(page, 'the save reaching IndexedDB once the page was hidden', (n) => Module.precinctSyncCount > n && Module.precinctSyncIdle(), 10000, syncs);
     await page.reload({ waitUntil: 'load' });
     await started(page);
     await sleep(500);

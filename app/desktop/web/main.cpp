@@ -113,9 +113,10 @@ EMSCRIPTEN_KEEPALIVE const char* precinct_object_position(const char* path) {
 }
 
 // The screen centre of the shown UI object at path ("/Canvas/Play") in the engine's pixels (origin
-// bottom-left) as JSON [x, y, screenWidth, screenHeight], or null.
+// bottom-left) as JSON [x, y, screenWidth, screenHeight], or null when it is absent or hidden.
 EMSCRIPTEN_KEEPALIVE const char* precinct_ui_centre(const char* path) {
     engine::SceneObject* o = findObject(path);
+    if (o && !o->activeInHierarchy()) o = nullptr;
     auto* ui = g_game ? g_game->game->engine().find<engine::UiSystem>() : nullptr;
     auto* screen = g_game ? g_game->game->engine().find<engine::Screen>() : nullptr;
     std::optional<engine::Vec2> centre = o && ui ? ui->screenCentreOf(*o) : std::nullopt;

@@ -32,6 +32,8 @@ Module.preRun.push(function () {
       if (again) { again = false; Module.precinctSyncSaves(); }
     });
   };
+  // True when no copy is running or waiting (for tests).
+  Module.precinctSyncIdle = function () { return !syncing && !again; };
   // A phone hides the tab before it closes it: save then, and again when the page goes away.
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') Module.precinctSyncSaves();
