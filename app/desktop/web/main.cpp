@@ -127,7 +127,7 @@ EMSCRIPTEN_KEEPALIVE const char* precinct_ui_centre(const char* path) {
 EMSCRIPTEN_KEEPALIVE const char* precinct_saved_values() {
     nlohmann::json values = nlohmann::json::object();
     if (g_game)
-        for (const auto& [key, value] : g_game->game->setup().prefs().all()) values[key] = value;
+        for (const auto& [key, value] : g_game->game->game().prefs().all()) values[key] = value;
     return reply(values);
 }
 
@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir) options.dataDir = kSaveDir;
     if (!options.contentDir) options.contentDir = kContentDir;
+    // Session recordings are a desktop developer's tool; in a browser they would fill the save folder
+    // that is copied to IndexedDB whole.
+    options.record = false;
     try {
         auto web = std::make_unique<WebGame>();
         web->game = std::make_unique<desktop::DesktopGame>(options);
