@@ -192,6 +192,16 @@ async function main() {
       if (back[key] !== value) fail(`after a reload the save has ${key} = ${back[key]}, before it had ${value}`);
     }
     check(true, `the save survived a reload (${Object.keys(saved).length} values)`);
+    // A second tab of the game would copy its own save over this one's: it is turned away.
+    const other = await browser.newPage();
+    await other.goto(url, { waitUntil: 'load' });
+    await waitFor(other, 'a second tab turned away', () => {
+      const m = document.getElementById('message');
+      return m && m.style.display !== 'none' && /already open/.test(m.textContent) ? m.textContent : null;
+    }, 30000);
+    await other.close();
+    await page.bringToFront();
+    check(true, 'a second tab of the game is turned away while the first is open');
     await sleep(1500);
     await screenshot(page, '6-reloaded.png');
     check(errors.length === 0, 'no script errors on the page', `errors on the page: ${errors.join('; ')}`);

@@ -5,6 +5,36 @@ Module.preRun.push(function () {
   FS.mkdir('/save');
   FS.mount(IDBFS, {}, '/save');
   addRunDependency('precinct-saves');
+  function load() {
+    FS.syncfs(true, function (error) {
+      if (error) {
+        // Without the stored copy the game starts afresh; writing that back would replace the
+        // player's real save, so nothing is written to IndexedDB in this session.
+        Module.precinctSavesOff = true;
+        Module.precinctNotice('Your saved progress could not be read (' + error + '); this session will not be saved.');
+      }
+      removeRunDependency('precinct-saves');
+    });
+  }
+  // One tab at a time: two would each copy their own save over the other's. The lock is held for as
+  // long as the page lives.
+  if (!navigator.locks || !navigator.locks.request) return load();
+  navigator.locks.request('precinct-save', { ifAvailable: true }, function (lock) {
+    if (!lock) {
+      Module.precinctSavesOff = true;
+      Module.precinctFatal('Precinct is already open in another tab or window of this browser. Play on there, ' +
+                           'or close it and reload this page.');
+      return undefined;
+    }
+    load();
+    return new Promise(function () {});
+  });
+});
+
+(function () {
+  FS.mkdir('/save');
+  FS.mount(IDBFS, {}, '/save');
+  addRunDependency('precinct-saves');
   FS.syncfs(true, function (error) {
     if (error) {
       // Without the stored copy the game starts afresh; writing that back would replace the
