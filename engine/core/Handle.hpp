@@ -5,6 +5,7 @@
 // scenes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {

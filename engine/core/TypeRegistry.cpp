@@ -3,6 +3,8 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Log.hpp"
 
@@ -35,8 +37,18 @@ namespace {
 template <class N>
 std::string number(N value) {
     char text[32];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(text, text + sizeof text, value);
     return ec == std::errc() ? std::string(text, end) : std::to_string(value);
+#else
+    // A standard library without floating-point to_chars (libc++ 13, the WebAssembly build's): the
+    // fewest significant digits that read back as the same number.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (static_cast<N>(std::strtod(text, nullptr)) == value) break;
+    }
+    return text;
+#endif
 }
 
 }  // namespace
