@@ -21,11 +21,13 @@ class Time;
 class TypeInfo;
 struct Collision;
 
-// Which per-frame hooks a type overrides; only those are iterated each frame.
+// Which per-frame hooks a type overrides; only those are iterated each frame. The physics world
+// tracks contacts only where a component listens to them.
 enum HookBits : std::uint8_t {
     kHookUpdate = 1u << 0,
     kHookFixedUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
+    kHookCollision = 1u << 3,
 };
 
 class Component {
@@ -114,6 +116,11 @@ constexpr std::uint8_t hookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) mask |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) mask |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) mask |= kHookLateUpdate;
+    using CollisionHook = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), CollisionHook> ||
+                  !std::is_same_v<decltype(&T::onCollisionStay), CollisionHook> ||
+                  !std::is_same_v<decltype(&T::onCollisionExit), CollisionHook>)
+        mask |= kHookCollision;
     return mask;
 }
 

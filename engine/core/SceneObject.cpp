@@ -193,6 +193,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> owned) {
     c.object_ = this;
     if (!c.type_) c.type_ = scene_->engine().types().find(std::type_index(typeid(c)));
     if (c.type_ && c.hooks_ == 0) c.hooks_ = c.type_->hooks();
+    componentHooks_ |= c.hooks_;
     components_.push_back(std::move(owned));
     onAttach(c);
     return c;

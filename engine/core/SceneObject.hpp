@@ -105,6 +105,8 @@ public:
     // Self first, then each parent up to the root.
     template <class T> T* getComponentInParent() const;
     Component* getComponent(std::string_view typeName) const;
+    // The HookBits of every component ever attached (destroyed ones included, so it only grows).
+    std::uint8_t componentHooks() const { return componentHooks_; }
 
 private:
     friend class Scene;
@@ -129,6 +131,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint8_t componentHooks_ = 0;
     Vec3 localPosition_;
     Quat localRotation_ = Quat::identity();
     Vec3 localScale_ = Vec3::one();

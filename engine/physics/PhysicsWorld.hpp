@@ -23,7 +23,10 @@
 // touch from Bullet's contact distance on (about 2% of the smaller shape's size), so a resting body
 // does not flicker between touching and not.
 //
-// Pairs are of colliders: a body with three colliders inside a volume makes three pairs.
+// Pairs are of colliders: a body with three colliders inside a volume makes three pairs. Trigger pairs
+// are always tracked; a solid pair only while a component on either side overrides a collision hook
+// (on the collider's object or its body's object), so a listener added during a contact hears a
+// fresh enter.
 //
 // Queries see the world as of the last step: colliders enabled or moved since then are seen at the
 // next one, or after syncTransforms(); disabled ones are gone at once. Trigger colliders are never hit.

@@ -87,6 +87,14 @@ const ColliderSlot* colliderAt(const ObjectRef& ref, int childIndex) {
                                                                                    : solids.front();
 }
 
+bool namesOneCollider(const ObjectRef& ref) { return ref.collider || (ref.body && ref.body->solids.size() == 1); }
+
+// Contact callbacks go to the collider's object and to its body's object.
+bool hearsContacts(const ColliderSlot& s) {
+    if (s.collider->object().componentHooks() & kHookCollision) return true;
+    return s.body && (s.body->object->componentHooks() & kHookCollision);
+}
+
 template <class T>
 void swapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
     std::size_t i = item.index;
@@ -434,10 +442,16 @@ void BulletScene::place(ColliderSlot& s) {
         s.object->setInterpolationWorldTransform(t);
         world_->updateSingleAabb(s.object.get());
         wake(s);
-    } else if (!s.object && s.body && s.body->compound && !s.body->needsRebuild && s.childIndex >= 0) {
-        s.body->compound->updateChildTransform(s.childIndex, localTransform(s), true);
-        applyMass(*s.body);
-        s.body->body->activate(true);
+    } else if (!s.object && s.body && !s.body->needsRebuild && s.childIndex >= 0) {
+        BodySlot& body = *s.body;
+        // A part that moves off the body's origin, or onto it, may change how the body is built.
+        if (!body.compound || usesShapeDirectly(body)) {
+            body.needsRebuild = true;
+            return;
+        }
+        body.compound->updateChildTransform(s.childIndex, localTransform(s), true);
+        applyMass(body);
+        body.body->activate(true);
     }
     // A body's triggers are put in place with it, in applyRequests.
 }
@@ -540,24 +554,42 @@ void BulletScene::syncBody(BodySlot& b) {
     b.pose = b.current;
 }
 
+// A body of one solid collider at its own origin uses that collider's shape; any other gets a compound
+// of its solid colliders (none: an empty compound, so that the body still moves).
+bool BulletScene::usesShapeDirectly(const BodySlot& b) {
+    if (b.solids.size() != 1) return false;
+    const ColliderSlot& s = *b.solids.front();
+    return s.pose.position == Vec3::zero() && s.pose.rotation == Quat::identity() && s.center == Vec3::zero();
+}
+
 void BulletScene::rebuildBody(BodySlot& b) {
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = nullptr;
     std::uint32_t layers = 0;
-    for (std::size_t i = 0; i < b.solids.size(); ++i) {
-        ColliderSlot& s = *b.solids[i];
-        s.childIndex = static_cast<int>(i);
-        compound->addChildShape(localTransform(s), s.shape.shape.get());
-        layers |= 1u << s.layer;
+    if (usesShapeDirectly(b)) {
+        ColliderSlot& s = *b.solids.front();
+        s.childIndex = 0;
+        shape = s.shape.shape.get();
+        layers = 1u << s.layer;
+    } else {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+        for (std::size_t i = 0; i < b.solids.size(); ++i) {
+            ColliderSlot& s = *b.solids[i];
+            s.childIndex = static_cast<int>(i);
+            compound->addChildShape(localTransform(s), s.shape.shape.get());
+            layers |= 1u << s.layer;
+        }
+        shape = compound.get();
     }
     bool first = !b.body;
     btTransform t = first ? toBt(b.current.position, b.current.rotation) : b.body->getWorldTransform();
     if (first) {
-        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compound.get(), btVector3(1, 1, 1));
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, btVector3(1, 1, 1));
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(&b.ref);
     } else {
         if (b.inWorld) world_->removeRigidBody(b.body.get());
-        b.body->setCollisionShape(compound.get());
+        b.body->setCollisionShape(shape);
     }
     b.compound = std::move(compound);
     b.ref = ObjectRef{nullptr, &b, b.object, layers, false, !b.kinematic};
@@ -591,8 +623,8 @@ void BulletScene::applyMass(BodySlot& b) {
         b.body->setMassProps(0.0f, btVector3(0, 0, 0));
     } else {
         btVector3 inertia(0, 0, 0);
-        if (b.compound->getNumChildShapes() > 0)
-            b.compound->calculateLocalInertia(b.mass, inertia);
+        if (!b.solids.empty())
+            b.body->getCollisionShape()->calculateLocalInertia(b.mass, inertia);
         else
             inertia.setValue(kLonelyInertiaPerKg * b.mass, kLonelyInertiaPerKg * b.mass, kLonelyInertiaPerKg * b.mass);
         b.body->setMassProps(b.mass, inertia);
@@ -742,12 +774,14 @@ void BulletScene::collectTouches(PairTracker& tracker) const {
         const ObjectRef* rb = refOf(m->getBody1());
         if (!ra || !rb) continue;
         // Between two single colliders every point names the same pair; compounds name theirs per point.
-        if (ra->collider && rb->collider) points = 1;
+        if (namesOneCollider(*ra) && namesOneCollider(*rb)) points = 1;
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             const ColliderSlot* ca = colliderAt(*ra, p.m_index0);
             const ColliderSlot* cb = colliderAt(*rb, p.m_index1);
             if (!ca || !cb || (ca->body && ca->body == cb->body) || !layers_.collide(ca->layer, cb->layer)) continue;
+            // A contact nobody listens to is not tracked: most bodies only need the solver's push.
+            if (!hearsContacts(*ca) && !hearsContacts(*cb)) continue;
             Touch t;
             t.a = ca->collider;
             t.b = cb->collider;

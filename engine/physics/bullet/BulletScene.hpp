@@ -70,6 +70,7 @@ private:
     class Filter;
     class Dispatcher;
 
+    static bool usesShapeDirectly(const BodySlot& body);
     void syncCollider(ColliderSlot& slot);
     void syncBody(BodySlot& body);
     void build(ColliderSlot& slot, BodySlot* body, const Pose& pose);

@@ -68,7 +68,7 @@ struct BodySlot {
     std::size_t index = 0;  // in BulletScene's body list
 
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // null when the body uses its one collider's shape
     ObjectRef ref;
     std::vector<ColliderSlot*> solids;    // compound child i is solids[i]
     std::vector<ColliderSlot*> triggers;  // followers, moved with the body

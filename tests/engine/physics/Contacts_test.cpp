@@ -145,6 +145,49 @@ TEST_F(Contacts, TheTouchingColliderOfABodyIsNamedAndItsBodyHearsToo) {
     EXPECT_EQ(g.contacts.front().rigidbody, &rb);
 }
 
+// Only contacts with a listener on either side are tracked: on the touching collider's object, on its
+// body's object, or on the other side. A listener that comes later hears the contact begin.
+TEST_F(Contacts, OnlyContactsSomeoneListensToAreTracked) {
+    enum class Ear { None, Part, Body, Ground };
+    const struct {
+        const char* what;
+        Ear ear;
+    } cases[] = {{"nobody listens", Ear::None},
+                 {"the touching part listens", Ear::Part},
+                 {"the body's object listens", Ear::Body},
+                 {"the ground listens", Ear::Ground}};
+    std::vector<SceneObject*> parts;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Vec3 at{30.0f * static_cast<float>(i), 0, 0};
+        SceneObject& ground = box("Ground", at + Vec3{0, -0.5f, 0}, {4, 1, 4});
+        SceneObject& car = object("Car", at + Vec3{0, 1, 0});
+        body(car, false, true);
+        SceneObject& wheel = ball("Wheel", at + Vec3{0, 1, 0}, 0.5f, false, &car);
+        parts.push_back(&wheel);
+        SceneObject* ear = cases[i].ear == Ear::Part     ? &wheel
+                           : cases[i].ear == Ear::Body   ? &car
+                           : cases[i].ear == Ear::Ground ? &ground
+                                                         : nullptr;
+        if (ear) probe(*ear, label('c', i));
+    }
+    // A silent volume around the first wheel: trigger pairs are tracked whoever listens.
+    box("Zone", {0, 1.6f, 0}, {2, 2, 2}, true);
+    steps(40);
+    for (std::size_t i = 1; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        Journal seen = of(label('c', i));
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(phases(seen).front(), "hit");
+    }
+    EXPECT_EQ(world->pairCount(), 4u) << "three listened contacts and the volume's pair";
+
+    probe(*parts[0], "late");
+    steps(2);
+    // The contact begins for it; the volume's pair went on all along.
+    EXPECT_EQ(of("late"), (Journal{"late.hit(Ground)", "late.stay(Zone)", "late.touch(Ground)", "late.stay(Zone)"}));
+    EXPECT_EQ(world->pairCount(), 5u);
+}
+
 TEST_F(Contacts, ADynamicBodyMovedByItsTransformKeepsFalling) {
     // The officer: dynamic, yet walked by game code each step.
     struct Walker : Component {

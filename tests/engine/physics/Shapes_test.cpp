@@ -76,6 +76,31 @@ TEST_F(Shapes, ChangesAtRunTimeRebuildTheShape) {
     EXPECT_NEAR(world->raycast({0, 10, 0}, Vec3::down())->distance, 4.0f, 2e-3f);
 }
 
+// A body's only part may sit on the body's origin or away from it, and move between the two.
+TEST_F(Shapes, ABodysOnlyPartMovesOnAndOffTheBodysOrigin) {
+    SceneObject& car = object("Car", {0, 0, 0});
+    Rigidbody& rb = body(car);
+    SceneObject& part = ball("Part", {2, 0, 0}, 0.5f, false, &car);
+    auto topAt = [this](float x, float z) {
+        world->syncTransforms();
+        auto hit = world->raycast({x, 10, z}, Vec3::down());
+        return hit ? hit->distance : -1.0f;
+    };
+    steps(1);
+    EXPECT_NEAR(topAt(2, 0), 9.5f, 2e-3f);
+    part.setLocalPosition(Vec3::zero());
+    EXPECT_NEAR(topAt(0, 0), 9.5f, 2e-3f);
+    EXPECT_EQ(topAt(2, 0), -1.0f);
+    part.getComponent<SphereCollider>()->center = {0, 0, 3};
+    EXPECT_NEAR(topAt(0, 3), 9.5f, 2e-3f);
+    part.getComponent<SphereCollider>()->center = Vec3::zero();
+    EXPECT_NEAR(topAt(0, 0), 9.5f, 2e-3f);
+    // Either way the body turns about its object's origin.
+    part.setLocalPosition({0, 0, 2});
+    rb.setRotation(Quat::euler({0, 90, 0}));
+    EXPECT_NEAR(topAt(2, 0), 9.5f, 2e-3f);
+}
+
 TEST_F(Shapes, ABodyComesToRestOnTriangleGround) {
     SceneObject& ground = object("Ground", {0, 0, 0});
     ground.addComponent<MeshCollider>().setTriangles({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
