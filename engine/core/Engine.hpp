@@ -106,6 +106,11 @@ public:
     // Called by the scene manager before a scene's memory goes.
     void sceneUnloading(Scene& scene);
 
+    // The clock SceneObject::changeStamp reads. tickChangeClock returns the current value and moves the
+    // clock on, so an object changed after the tick has a stamp above the value returned.
+    const std::uint64_t& changeClock() const { return changeClock_; }
+    std::uint64_t tickChangeClock() { return changeClock_++; }
+
 private:
     template <class F> void forEachScene(F&& f);
     void endFrame();
@@ -119,6 +124,7 @@ private:
     std::vector<std::shared_ptr<void>> owned_;
     std::vector<EngineSystem*> systems_;
     std::unordered_map<std::type_index, void*> services_;
+    std::uint64_t changeClock_ = 1;  // before the scenes: their objects read it
     std::unique_ptr<SceneManager> scenes_;
     double fixedAccumulator_ = 0.0;
     bool inFrame_ = false;

@@ -17,7 +17,11 @@ Vec3 divideSafely(const Vec3& v, const Vec3& by) {
 
 }  // namespace
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene),
+      changeClock_(&scene.engine().changeClock()),
+      changeStamp_(*changeClock_),
+      name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -29,6 +33,7 @@ void SceneObject::setLayer(int layer) {
         layer = 0;
     }
     layer_ = layer;
+    changed();
 }
 
 SceneObject* SceneObject::root() {
@@ -124,6 +129,7 @@ void SceneObject::setParent(SceneObject* parent, bool worldPoseStays) {
     detachFromParent();
     if (parent) parent->attachChild(*this);
     else scene_->roots_.push_back(this);
+    changed();
 
     if (worldPoseStays) {
         setPosition(pos);
@@ -160,12 +166,16 @@ std::string SceneObject::path() const {
 
 Vec3 SceneObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
-void SceneObject::setPosition(const Vec3& p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void SceneObject::setPosition(const Vec3& p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    changed();
+}
 
 Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void SceneObject::setRotation(const Quat& q) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+    changed();
 }
 
 Vec3 SceneObject::lossyScale() const { return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_; }
@@ -184,8 +194,12 @@ void SceneObject::lookAt(const Vec3& point, const Vec3& worldUp) {
 
 void SceneObject::rotate(const Vec3& axis, float degrees, bool selfSpace) {
     Quat turn = Quat::angleAxis(degrees, axis);
-    if (selfSpace) localRotation_ = (localRotation_ * turn).normalized();
-    else setRotation(turn * rotation());
+    if (selfSpace) {
+        localRotation_ = (localRotation_ * turn).normalized();
+        changed();
+    } else {
+        setRotation(turn * rotation());
+    }
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> owned) {

@@ -29,6 +29,10 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer);
+    // The engine's change clock (Engine::tickChangeClock) when this object's transform, parent or layer
+    // last changed. A system that mirrors objects compares it, up the parents, with the clock value it
+    // last took, instead of re-reading every object each step.
+    std::uint64_t changeStamp() const { return changeStamp_; }
 
     // Activation. Deactivating runs onDisable and stops the routines of every component below that
     // goes inactive; activating runs awake (first time), onEnable and queues start. Takes effect at once.
@@ -62,13 +66,22 @@ public:
 
     // Transform: Y up, +Z forward, Euler angles in degrees applied z, x, y.
     const Vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        changed();
+    }
     const Quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = q; }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        changed();
+    }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        changed();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(const Vec3& e) { localRotation_ = Quat::euler(e); }
+    void setLocalEulerAngles(const Vec3& e) { setLocalRotation(Quat::euler(e)); }
 
     Vec3 position() const;
     void setPosition(const Vec3& p);
@@ -118,10 +131,13 @@ private:
     void activate();
     void deactivate();
     void onAttach(Component& component);
+    void changed() { changeStamp_ = *changeClock_; }
     template <class T, class F> bool visitDepthFirst(bool includeInactive, F&& f) const;
 
     Scene* scene_;
     Handle handle_;
+    const std::uint64_t* changeClock_;
+    std::uint64_t changeStamp_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

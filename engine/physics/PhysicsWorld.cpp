@@ -210,7 +210,8 @@ std::optional<RaycastHit> PhysicsWorld::castSegment(const Vec3& from, const Vec3
 void PhysicsWorld::syncTransforms() {
     if (stepping_) return;
     takeSceneSettings();
-    bullet_->syncScene(Time::kFixedStep);
+    bullet_->syncScene(Time::kFixedStep, seen_);
+    seen_ = engine_.tickChangeClock();
 }
 
 Rigidbody* PhysicsWorld::bodyOf(const SceneObject& object) const {
@@ -226,12 +227,14 @@ SegmentCaster& PhysicsWorld::segmentCaster() { return *segmentCaster_; }
 
 void PhysicsWorld::fixedStep(float dt) {
     takeSceneSettings();
-    bullet_->syncScene(dt);
+    bullet_->syncScene(dt, seen_);
     bullet_->applyRequests();
     stepping_ = true;
     bullet_->step(dt);
     stepping_ = false;
     bullet_->writeBack();
+    // What writeBack wrote is known; callbacks from here on change objects after the tick.
+    seen_ = engine_.tickChangeClock();
     pairs_->beginStep();
     bullet_->collectTouches(*pairs_);
     dispatch();

@@ -133,6 +133,7 @@ private:
     std::unique_ptr<detail::PairTracker> pairs_;
     std::unique_ptr<SegmentCaster> segmentCaster_;
     std::uint32_t nextColliderId_ = 1;
+    std::uint64_t seen_ = 0;  // the change clock when the world last read the scene
     // The scene whose "physics" settings are in force; cleared when that scene unloads.
     const Scene* settingsScene_ = nullptr;
     const Scene* seenScene_ = nullptr;

@@ -39,6 +39,8 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
         .field("useGravity", &Rigidbody::useGravity)
         .field("isKinematic", &Rigidbody::isKinematic)
         .field("constraints", &Rigidbody::constraints)
+        .field("sleepVelocity", &Rigidbody::sleepVelocity)
+        .field("sleepAngularVelocity", &Rigidbody::sleepAngularVelocity)
         .op("freeAllConstraints", &Rigidbody::freeAllConstraints)
         .op("wakeUp", &Rigidbody::wakeUp);
 }

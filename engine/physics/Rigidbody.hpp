@@ -50,6 +50,12 @@ public:
     bool useGravity = true;
     bool isKinematic = false;       // moved only by game code; pushes dynamic bodies, feels nothing
     int constraints = kFreezeNone;  // Constraint bits
+    // A body left to itself falls asleep once it has moved slower than sleepVelocity (m/s) and turned
+    // slower than sleepAngularVelocity (rad/s) for two seconds. Every push wakes it and keeps it awake
+    // (forces, velocities, teleports, a touching body that is awake or kinematic), so these only decide
+    // when a coasting body comes to rest. 0 keeps the body awake for good.
+    float sleepVelocity = 0.8f;
+    float sleepAngularVelocity = 1.0f;
 
     static void describe(TypeBuilder<Rigidbody>& t);
 

@@ -19,9 +19,6 @@ namespace {
 
 // Unity-like surface grip for every collider; the game sets no materials.
 constexpr float kFriction = 0.6f;
-// Bullet's defaults (0.8 m/s, 1 rad/s) would put a slowly pushed car to sleep while it still rolls.
-constexpr float kSleepLinear = 0.05f;
-constexpr float kSleepAngular = 0.05f;
 // A body with no solid collider still needs some inertia to turn: that of a ball of radius 0.5.
 constexpr float kLonelyInertiaPerKg = 0.4f * 0.25f;
 
@@ -32,7 +29,9 @@ enum BodyWarning : unsigned {
     kBadAngularDrag = 2,
     kBadConstraints = 3,
     kBadBodyPose = 4,
-    kTwoBodies = 5
+    kTwoBodies = 5,
+    kBadSleepVelocity = 6,
+    kBadSleepAngularVelocity = 7
 };
 
 // The message is only put together when it is given: some checks run every step.
@@ -85,6 +84,13 @@ const ColliderSlot* colliderAt(const ObjectRef& ref, int childIndex) {
     const auto& solids = ref.body->solids;
     return childIndex >= 0 && static_cast<std::size_t>(childIndex) < solids.size() ? solids[childIndex]
                                                                                    : solids.front();
+}
+
+// Whether the object, or an ancestor below `stop` (null: up to the root), changed after `since`.
+bool changedSince(const SceneObject& object, const SceneObject* stop, std::uint64_t since) {
+    for (const SceneObject* o = &object; o && o != stop; o = o->parent())
+        if (o->changeStamp() > since) return true;
+    return false;
 }
 
 bool namesOneCollider(const ObjectRef& ref) { return ref.collider || (ref.body && ref.body->solids.size() == 1); }
@@ -263,6 +269,7 @@ void BulletScene::addBody(Rigidbody& rigidbody) {
     PhysicsAccess::slot(rigidbody) = slot.get();
     bodyByObject_[&o] = slot.get();
     bodies_.push_back(std::move(slot));
+    bodiesChanged_ = true;
 }
 
 void BulletScene::removeBody(Rigidbody& rigidbody) {
@@ -274,6 +281,7 @@ void BulletScene::removeBody(Rigidbody& rigidbody) {
     bodyByObject_.erase(b->object);
     PhysicsAccess::slot(rigidbody) = nullptr;
     swapRemove(bodies_, *b);
+    bodiesChanged_ = true;
 }
 
 // Its colliders stay registered and are built again at the next sync, as statics or on another body.
@@ -313,21 +321,49 @@ void BulletScene::dropScene(const Scene& scene) {
 
 // --- scene into Bullet -------------------------------------------------------------------------------
 
-void BulletScene::syncScene(float step) {
+// Only objects changed since the last sync (their change stamps) are read again; bodies the step moved
+// were read back by writeBack, and sleeping ones did not move.
+void BulletScene::syncScene(float step, std::uint64_t since) {
     step_ = step;
-    for (auto& b : bodies_) b->current = worldPose(*b->object);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
+    for (auto& bp : bodies_) {
+        BodySlot& b = *bp;
+        b.dirty = !b.inWorld || changedSince(*b.object, nullptr, since);
+        b.current = b.dirty ? worldPose(*b.object) : b.pose;
+    }
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderSlot& c = *colliders_[i];
+        if (!c.built || bodiesChanged_) {
+            syncCollider(c, bodyFor(c.collider->object()), true);
+            continue;
+        }
+        // A change on the way up may also have taken the collider into or out of a body.
+        const SceneObject& o = c.collider->object();
+        bool moved = c.body ? c.body->dirty || changedSince(o, c.body->object, since) : changedSince(o, nullptr, since);
+        syncCollider(c, moved ? bodyFor(o) : c.body, moved);
+    }
+    bodiesChanged_ = false;
     for (auto& b : bodies_) syncBody(*b);
     retired_.clear();
     if (refile_) refileAll();
     aabbsStale_ = true;  // teleported bodies
 }
 
-void BulletScene::syncCollider(ColliderSlot& s) {
+// `body` is the body the collider belongs to now; `moved` says whether its pose must be read again.
+// Designer values are compared every time: game code changes them without telling.
+void BulletScene::syncCollider(ColliderSlot& s, BodySlot* body, bool moved) {
     Collider& c = *s.collider;
     const SceneObject& o = c.object();
-    BodySlot* body = bodyFor(o);
     ShapeDescription desc = c.shapeDescription();
+    if (!moved && finite(c.center)) {
+        if (c.isTrigger != s.trigger || !(desc == s.desc)) {
+            unbuild(s, false);
+            build(s, body, s.pose);
+        } else if (c.center != s.center) {
+            s.center = c.center;
+            place(s);
+        }
+        return;
+    }
     if (body && desc.kind == ShapeDescription::Kind::Mesh) {
         warnOnce(PhysicsAccess::warned(c), kMeshOnBody, [&] {
             return "MeshCollider on " + o.path() + " is static level geometry and cannot move with the Rigidbody on " +
@@ -506,6 +542,8 @@ void BulletScene::readDesignerValues(BodySlot& b, bool& kinematicChanged) {
     };
     float drag = nonNegative(r.drag, kBadDrag, "drag");
     float angularDrag = nonNegative(r.angularDrag, kBadAngularDrag, "angularDrag");
+    float sleepVelocity = nonNegative(r.sleepVelocity, kBadSleepVelocity, "sleepVelocity");
+    float sleepAngularVelocity = nonNegative(r.sleepAngularVelocity, kBadSleepAngularVelocity, "sleepAngularVelocity");
     int constraints = r.constraints & Rigidbody::kFreezeAll;
     if (constraints != r.constraints)
         warnOnce(warned, kBadConstraints, [&] {
@@ -518,7 +556,10 @@ void BulletScene::readDesignerValues(BodySlot& b, bool& kinematicChanged) {
     bool dampingChanged = drag != b.drag || angularDrag != b.angularDrag;
     bool gravityChanged = r.useGravity != b.gravity;
     bool constraintsChanged = constraints != b.constraints;
+    bool sleepChanged = sleepVelocity != b.sleepVelocity || sleepAngularVelocity != b.sleepAngularVelocity;
     b.mass = mass;
+    b.sleepVelocity = sleepVelocity;
+    b.sleepAngularVelocity = sleepAngularVelocity;
     b.drag = drag;
     b.angularDrag = angularDrag;
     b.gravity = r.useGravity;
@@ -529,6 +570,10 @@ void BulletScene::readDesignerValues(BodySlot& b, bool& kinematicChanged) {
     if (dampingChanged) applyDamping(b);
     if (gravityChanged) applyGravity(b);
     if (constraintsChanged) applyConstraints(b);
+    if (sleepChanged) {
+        b.body->setSleepingThresholds(b.sleepVelocity, b.sleepAngularVelocity);
+        if (!b.kinematic) b.body->activate(true);  // judged afresh by the new thresholds
+    }
 }
 
 void BulletScene::syncBody(BodySlot& b) {
@@ -599,7 +644,7 @@ void BulletScene::rebuildBody(BodySlot& b) {
     b.body->setCollisionFlags(flags);
     applyMass(b);
     b.body->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-    b.body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    b.body->setSleepingThresholds(b.sleepVelocity, b.sleepAngularVelocity);
     b.body->setFriction(kFriction);
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);

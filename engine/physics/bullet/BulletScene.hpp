@@ -45,7 +45,8 @@ public:
     BodySlot* bodyFor(const SceneObject& object) const;
 
     // Before a step: membership, transforms and designer values into Bullet (syncTransforms stops here).
-    void syncScene(float step);
+    // Transforms are read again only where objects changed after `since` (see SceneObject::changeStamp).
+    void syncScene(float step, std::uint64_t since);
     // Then the requests of the step: kinematic moves, forces, and where triggers are.
     void applyRequests();
     void step(float seconds);
@@ -71,7 +72,7 @@ private:
     class Dispatcher;
 
     static bool usesShapeDirectly(const BodySlot& body);
-    void syncCollider(ColliderSlot& slot);
+    void syncCollider(ColliderSlot& slot, BodySlot* body, bool moved);
     void syncBody(BodySlot& body);
     void build(ColliderSlot& slot, BodySlot* body, const Pose& pose);
     void unbuild(ColliderSlot& slot, bool rebuildBodyNow);
@@ -105,6 +106,7 @@ private:
     std::vector<ColliderSlot*> woken_;
     std::vector<BuiltShape> retired_;  // shapes a compound may still point at until its rebuild
     bool refile_ = false;
+    bool bodiesChanged_ = false;  // a body joined or left: colliders look for theirs again
     mutable bool aabbsStale_ = false;
 };
 

@@ -82,9 +82,12 @@ struct BodySlot {
     bool gravity = true;
     bool kinematic = false;
     int constraints = 0;
+    float sleepVelocity = 0.0f;
+    float sleepAngularVelocity = 0.0f;
 
     Pose pose;     // the object's world pose when last read or written: a difference is a teleport
     Pose current;  // this step's reading
+    bool dirty = true;  // this step read the pose again: it, or an ancestor, changed
 
     // Requests for the next step.
     Vec3 force, acceleration, impulse, velocityChange;

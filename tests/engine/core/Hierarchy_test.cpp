@@ -29,6 +29,39 @@ TEST_F(Hierarchy, ReparentingAppendsAsLastChildAndKeepsOrResetsTheWorldPose) {
     EXPECT_TRUE(approximately(item.position(), Vec3{10, 1, 0}));
 }
 
+// Systems that mirror objects (physics) re-read only what was stamped after their last look.
+TEST_F(Hierarchy, EveryChangeOfTransformParentOrLayerIsStamped) {
+    SceneObject& parent = scene().createObject("Parent");
+    SceneObject& o = scene().createObject("O");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"setLocalPosition", [&] { o.setLocalPosition({1, 0, 0}); }},
+        {"setLocalRotation", [&] { o.setLocalRotation(Quat::euler({0, 10, 0})); }},
+        {"setLocalEulerAngles", [&] { o.setLocalEulerAngles({0, 20, 0}); }},
+        {"setLocalScale", [&] { o.setLocalScale({2, 2, 2}); }},
+        {"setPosition", [&] { o.setPosition({0, 3, 0}); }},
+        {"setRotation", [&] { o.setRotation(Quat::euler({0, 30, 0})); }},
+        {"setEulerAngles", [&] { o.setEulerAngles({0, 40, 0}); }},
+        {"translate", [&] { o.translate({1, 0, 0}); }},
+        {"rotate in self space", [&] { o.rotate(Vec3::up(), 5); }},
+        {"rotate in world space", [&] { o.rotate(Vec3::up(), 5, false); }},
+        {"lookAt", [&] { o.lookAt(Vec3{9, 0, 9}); }},
+        {"setParent keeping the world pose", [&] { o.setParent(&parent); }},
+        {"setParent keeping the local pose", [&] { o.setParent(nullptr, false); }},
+        {"setLayer", [&] { o.setLayer(5); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        std::uint64_t tick = engine.tickChangeClock();
+        EXPECT_LE(o.changeStamp(), tick);
+        change();
+        EXPECT_GT(o.changeStamp(), tick);
+    }
+    std::uint64_t tick = engine.tickChangeClock();
+    (void)o.position();
+    o.setName("Renamed");
+    EXPECT_LE(o.changeStamp(), tick) << "reading and renaming change nothing a mirror needs";
+}
+
 TEST_F(Hierarchy, AxesFollowRotationAndLookAtAZeroDirectionKeepsIt) {
     SceneObject& o = scene().createObject("O");
     o.setEulerAngles({0, 90, 0});

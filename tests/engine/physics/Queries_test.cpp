@@ -84,6 +84,73 @@ TEST_F(Queries, CollidersLeaveQueriesAtOnceAndJoinAtTheNextStep) {
     EXPECT_EQ(world->raycast({0, 0, 0}, {1, 0, 0})->object->name(), "Near") << "syncTransforms brings it in now";
 }
 
+// The world reads again only objects changed since its last look, so every change that moves a
+// collider, the object's own or an ancestor's, must still reach it by the next step.
+TEST_F(Queries, ChangesAboveACollidersObjectReachTheWorld) {
+    struct Case {
+        const char* what;
+        std::function<SceneObject&(const Vec3& at)> make;  // returns the object the change acts on
+        std::function<void(SceneObject&)> change;
+        Vec3 rayFrom;  // relative to the case's origin, straight down
+        float distance;
+        std::uint32_t mask = kAllLayers;
+    };
+    const Case cases[] = {
+        {"a static collider's parent moves",
+         [this](const Vec3& at) -> SceneObject& {
+             SceneObject& shop = object("Shop", at);
+             box("Wall", at, {1, 1, 1}, false, &shop);
+             return shop;
+         },
+         [](SceneObject& shop) { shop.setPosition(shop.position() + Vec3{3, 0, 0}); }, {3, 10, 0}, 9.5f},
+        {"a body's parent grows",
+         [this](const Vec3& at) -> SceneObject& {
+             SceneObject& holder = object("Holder", at);
+             SceneObject& car = object("Car", at, &holder);
+             body(car);
+             ball("Wheel", at, 0.5f, false, &car);
+             return holder;
+         },
+         [](SceneObject& holder) { holder.setLocalScale({2, 2, 2}); }, {0, 10, 0}, 9.0f},
+        {"a part's middle object turns",
+         [this](const Vec3& at) -> SceneObject& {
+             SceneObject& car = object("Car", at);
+             body(car);
+             SceneObject& arm = object("Arm", at, &car);
+             box("Hook", at + Vec3{2, 0, 0}, {1, 1, 1}, false, &arm);
+             return arm;
+         },
+         [](SceneObject& arm) { arm.setLocalEulerAngles({0, -90, 0}); }, {0, 10, 2}, 9.5f},
+        {"a sleeping body is carried off by its object",
+         [this](const Vec3& at) -> SceneObject& {
+             SceneObject& crate = box("Crate", at);
+             body(crate);
+             return crate;
+         },
+         [](SceneObject& crate) {
+             EXPECT_TRUE(crate.getComponent<Rigidbody>()->isSleeping());
+             crate.setPosition(crate.position() + Vec3{0, 0, 4});
+         },
+         {0, 10, 4}, 9.5f},
+        {"a collider's layer changes",
+         [this](const Vec3& at) -> SceneObject& { return box("Sign", at); },
+         [](SceneObject& sign) { sign.setLayer(6); }, {0, 10, 0}, 9.5f, 1u << 6},
+    };
+    std::vector<SceneObject*> changed;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        changed.push_back(&cases[i].make({40.0f * static_cast<float>(i), 0, 0}));
+    steps(150);  // long enough for bodies left alone to fall asleep
+    for (std::size_t i = 0; i < std::size(cases); ++i) cases[i].change(*changed[i]);
+    steps(1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        auto hit = world->raycast(Vec3{40.0f * static_cast<float>(i), 0, 0} + cases[i].rayFrom, Vec3::down(), 100,
+                                  cases[i].mask);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, cases[i].distance, 2e-3f);
+    }
+}
+
 TEST_F(Queries, RaysFindTheColliderOfABodyAndWhereTheStepLeftIt) {
     SceneObject& car = box("Car", {0, 0, 20}, {2, 1, 4});
     Rigidbody& rb = body(car);

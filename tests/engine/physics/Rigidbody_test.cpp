@@ -129,6 +129,36 @@ TEST_F(Bodies, DragAndGravity) {
     EXPECT_NEAR(falling.object().position().y, -9.81f * kStep * kStep * 51 * 52 / 2, 1e-3f);
 }
 
+// A push keeps a body awake however slowly it goes; a body left to itself falls asleep once it has
+// stayed under its own thresholds for two seconds (0: never).
+TEST_F(Bodies, PushedBodiesStayAwakeAndCoastingOnesSleepByTheirThresholds) {
+    struct Creep : Component {
+        Rigidbody* body = nullptr;
+        void fixedUpdate() override { body->addForce({0.1f, 0, 0}, ForceMode::Acceleration); }
+    };
+    Rigidbody& pushed = body(box("Pushed", {0, 0, 0}));
+    pushed.object().addComponent<Creep>().body = &pushed;
+    Rigidbody& coasting = body(box("Coasting", {0, 0, 5}));
+    Rigidbody& gliding = body(box("Gliding", {0, 0, 10}));
+    gliding.sleepVelocity = 0.05f;
+    gliding.sleepAngularVelocity = 0.05f;
+    Rigidbody& restless = body(box("Restless", {0, 0, 15}));
+    restless.sleepVelocity = 0.0f;
+    steps(1);
+    coasting.setVelocity({0.5f, 0, 0});
+    gliding.setVelocity({0.5f, 0, 0});
+    steps(250);
+    EXPECT_FALSE(pushed.isSleeping());
+    EXPECT_NEAR(pushed.velocity().x, 0.5f, 0.01f) << "never above 0.8 m/s, yet never stopped";
+    EXPECT_NEAR(pushed.object().position().x, 0.5f * 0.1f * 5 * 5, 0.05f);
+    EXPECT_TRUE(coasting.isSleeping());
+    EXPECT_EQ(coasting.velocity(), Vec3::zero());
+    EXPECT_NEAR(coasting.object().position().x, 1.0f, 0.1f) << "it came to rest after two seconds under 0.8 m/s";
+    EXPECT_FALSE(gliding.isSleeping());
+    EXPECT_NEAR(gliding.object().position().x, 2.5f, 0.05f);
+    EXPECT_FALSE(restless.isSleeping());
+}
+
 TEST_F(Bodies, CollidersFollowTheHierarchyIntoAndOutOfBodies) {
     SceneObject& officer = box("Officer", {0, 0, 0});
     Rigidbody& rb = body(officer);
@@ -160,6 +190,7 @@ TEST_F(Bodies, MisuseIsLoggedOnceAndIgnored) {
     Rigidbody& parked = body(box("Parked", {0, 0, 0}), true);
     Rigidbody& heavy = body(box("Heavy", {5, 0, 0}));
     heavy.mass = -3.0f;
+    heavy.sleepVelocity = -1.0f;
     steps(1);
     parked.addForce({1, 0, 0});
     parked.addForce({1, 0, 0});
@@ -168,6 +199,7 @@ TEST_F(Bodies, MisuseIsLoggedOnceAndIgnored) {
     steps(2);
     EXPECT_EQ(log.count("addForce on a kinematic body has no effect"), 1);
     EXPECT_EQ(log.count("mass must be positive"), 1);
+    EXPECT_EQ(log.count("sleepVelocity must not be negative"), 1);
     EXPECT_EQ(log.count("got a value that is not finite"), 1);
     EXPECT_EQ(log.count("radius must not be negative"), 1);
     EXPECT_EQ(heavy.velocity(), Vec3::zero());
