@@ -9,7 +9,6 @@ namespace engine {
 
 Scene& Component::scene() const { return object_->scene(); }
 Engine& Component::engine() const { return object_->scene().engine(); }
-const Time& Component::time() const { return engine().time(); }
 Random& Component::random() const { return engine().random(); }
 
 std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name()) : "Component"; }

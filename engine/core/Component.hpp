@@ -9,6 +9,7 @@
 
 #include "engine/core/Handle.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/Time.hpp"
 
 namespace engine {
 
@@ -17,7 +18,6 @@ class Engine;
 class Random;
 class Scene;
 class SceneObject;
-class Time;
 class TypeInfo;
 struct Collision;
 
@@ -68,7 +68,8 @@ public:
     SceneObject& object() const { return *object_; }
     Scene& scene() const;
     Engine& engine() const;
-    const Time& time() const;
+    // Inline: components read the clock every frame.
+    const Time& time() const { return *time_; }
     Random& random() const;
     const TypeInfo* typeInfo() const { return type_; }
     // Alive until the component is destroyed; what a Ref to it checks.
@@ -99,6 +100,7 @@ private:
     friend class TypeInfo;
 
     SceneObject* object_ = nullptr;
+    const Time* time_ = nullptr;  // the engine's, set on attach
     const TypeInfo* type_ = nullptr;
     Handle handle_;
     std::uint8_t hooks_ = 0;

@@ -5,12 +5,6 @@
 
 namespace engine {
 
-float moveTowards(float current, float target, float maxDelta) {
-    float gap = target - current;
-    if (std::fabs(gap) <= maxDelta) return target;
-    return gap > 0.0f ? current + maxDelta : current - maxDelta;
-}
-
 bool approximately(float a, float b) {
     float scale = std::max(std::fabs(a), std::fabs(b));
     return std::fabs(a - b) < std::max(1e-6f * scale, 8.0f * std::numeric_limits<float>::min());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace engine {
@@ -22,7 +23,11 @@ constexpr float lerp(float a, float b, float t) {
 
 // Steps current towards target by at most maxDelta and returns target itself once it is within
 // reach, so "has it arrived" can be tested with ==. A negative maxDelta steps away.
-float moveTowards(float current, float target, float maxDelta);
+inline float moveTowards(float current, float target, float maxDelta) {
+    float gap = target - current;
+    if (std::fabs(gap) <= maxDelta) return target;
+    return gap > 0.0f ? current + maxDelta : current - maxDelta;
+}
 
 // True when a and b differ by less than one part in a million of the larger; near zero only
 // (almost) exact zeros match, as tiny non-zero inputs still mean "moving".

@@ -8,12 +8,20 @@
 
 namespace engine {
 
+namespace {
+
+void logFailure(Component& component, const char* hookName, const std::exception& e) {
+    log::error(std::string(hookName) + " of " + std::string(component.typeName()) + " on " +
+               component.object().path() + " failed: " + e.what());
+}
+
+}  // namespace
+
 void callSafely(Component& component, const char* hookName, void (*call)(Component&)) {
     try {
         call(component);
     } catch (const std::exception& e) {
-        log::error(std::string(hookName) + " of " + std::string(component.typeName()) + " on " +
-                   component.object().path() + " failed: " + e.what());
+        logFailure(component, hookName, e);
     }
 }
 
@@ -137,12 +145,20 @@ void Scene::runStarts() {
 
 template <class F>
 void Scene::runHook(std::vector<Component*>& list, F&& call, const char* hookName) {
-    // Components added during the pass run from the next frame on.
-    std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_ && c->started_) {
-            callSafely(*c, hookName, call);
+    // Components added during the pass run from the next frame on; nothing leaves the list before its
+    // end. One try around the whole pass keeps each call a plain virtual call: a hook that throws is
+    // logged and the pass goes on with the next component.
+    const std::size_t count = list.size();
+    std::size_t i = 0;
+    while (i < count) {
+        try {
+            for (; i < count; ++i) {
+                Component* c = list[i];
+                if (c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_ && c->started_) call(*c);
+            }
+        } catch (const std::exception& e) {
+            logFailure(*list[i], hookName, e);
+            ++i;
         }
     }
     if (needsCompact_) compact();

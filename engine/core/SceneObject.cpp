@@ -205,6 +205,7 @@ void SceneObject::rotate(const Vec3& axis, float degrees, bool selfSpace) {
 Component& SceneObject::attach(std::unique_ptr<Component> owned) {
     Component& c = *owned;
     c.object_ = this;
+    c.time_ = &scene_->engine().time();
     if (!c.type_) c.type_ = scene_->engine().types().find(std::type_index(typeid(c)));
     if (c.type_ && c.hooks_ == 0) c.hooks_ = c.type_->hooks();
     componentHooks_ |= c.hooks_;

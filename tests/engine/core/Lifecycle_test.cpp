@@ -161,9 +161,11 @@ TEST_F(Lifecycle, ExceptionInAHookIsLoggedNotPropagated) {
     SceneObject& o = scene().createObject("Thrower");
     Recorder& r = addRecorder(o, "t");
     r.onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+    addRecorder(scene().createObject("Next"), "n");
     LogCapture log;
     EXPECT_NO_THROW(frames(2));
     EXPECT_EQ(log.count("update of Recorder on /Thrower failed: boom"), 2);
+    EXPECT_EQ(only("update"), (Journal{"t.update", "n.update", "t.update", "n.update"})) << "the pass goes on";
 }
 
 TEST_F(Lifecycle, OnlyOverriddenHooksAreListed) {
