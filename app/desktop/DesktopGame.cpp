@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include <SDL.h>
 
@@ -25,7 +27,7 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 WindowSettings windowSettings(const DesktopOptions& options) {
     WindowSettings s;
     // A screenshot run should not wait for a display's refresh.
-    s.vsync = !options.screenshot;
+    s.vsync = !options.screenshot && !options.uncapped;
     return s;
 }
 
@@ -191,10 +193,17 @@ void DesktopGame::frameOnce(float dt) {
     window_.swap();
 }
 
+void DesktopGame::waitForNextFrame(int fps) {
+    if (options_.screenshot || options_.uncapped) return;
+    Clock::duration wait = pacer_.waitBeforeNext(fps, Clock::now());
+    if (wait > Clock::duration::zero()) std::this_thread::sleep_for(wait);
+}
+
 int DesktopGame::run() {
     engine::Engine& e = engine();
     const double start = e.time().time();
-    auto last = Clock::now();
+    const auto wallStart = Clock::now();
+    auto last = wallStart;
     while (!quit_) {
         auto frameStart = Clock::now();
         int fps = e.time().targetFrameRate();
@@ -209,6 +218,11 @@ int DesktopGame::run() {
         last = frameStart;
 
         handleEvents();
+        if (window_.displayLost()) {
+            // The save is committed frame by frame; the shutdown after this keeps it as it is.
+            engine::log::error("the connection to the display was lost; the game ends");
+            return 3;
+        }
         step(dt);
         draw();
         ++frames_;
@@ -222,13 +236,9 @@ int DesktopGame::run() {
         frameTimes_.add(secondsSince(frameStart));
         tools_->frameTime(secondsSince(frameStart));
         if (tools_->timeToQuit()) quit_ = true;
-
-        // Vsync usually paces the loop; without it (or below the display's rate) wait out the frame.
-        if (!options_.screenshot && fps > 0) {
-            double left = 1.0 / fps - secondsSince(frameStart);
-            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
-        }
+        waitForNextFrame(fps);
     }
+    if (options_.quitAfter) std::printf("{\"frames\": %ld, \"seconds\": %.3f}\n", frames_, secondsSince(wallStart));
     if (options_.screenshot) {
         engine::log::error("the window was closed before the screenshot was taken; " + options_.screenshot->string() +
                            " was not written");

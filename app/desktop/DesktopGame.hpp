@@ -10,6 +10,7 @@
 
 #include "app/desktop/DesktopOptions.hpp"
 #include "app/desktop/EngineSetup.hpp"
+#include "app/desktop/FramePacer.hpp"
 #include "app/desktop/InputBridge.hpp"
 #include "app/desktop/Window.hpp"
 #include "app/desktop/draw/SceneCollector.hpp"
@@ -53,6 +54,8 @@ private:
     void handleEvents();
     void step(float dt);
     void draw();
+    // The frame cap: vsync where the display has it, this wait to the game's frame rate otherwise.
+    void waitForNextFrame(int fps);
     CameraView currentView(engine::Camera* camera) const;
     WindowMetrics metrics() const;
     nlohmann::json drawStats();
@@ -76,6 +79,7 @@ private:
     FrameOverlay frameOverlay_;
     FrameTimes frameTimes_;
     std::unique_ptr<InputBridge> input_;
+    FramePacer pacer_;
 
     bool quit_ = false;
     bool paused_ = false;

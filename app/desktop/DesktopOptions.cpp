@@ -14,6 +14,7 @@ const char* desktopUsage() {
            "  --screenshot FILE.png   render, save the picture after --after seconds and exit\n"
            "  --after SECONDS         game seconds before the screenshot (default 3)\n"
            "  --frame-overlay         show frame times from the start (F3 toggles it)\n"
+           "  --uncapped              no vsync and no 60 fps limit (for measuring)\n"
            "  --move-bad-save         keep a damaged save under a new name and start afresh\n"
            "Developer tools:\n"
            "  --inspector             open the inspector at the start (F1 toggles it)\n"
@@ -54,6 +55,7 @@ DesktopOptions parseDesktopOptions(const std::vector<std::string>& args) {
             o.screenshotAfter = app::parseSeconds(a, value(), true);
             afterGiven = true;
         } else if (a == "--frame-overlay") o.frameOverlay = true;
+        else if (a == "--uncapped") o.uncapped = true;
         else if (a == "--move-bad-save") o.moveBadSave = true;
         else if (a == "--inspector") o.inspector = true;
         else if (a == "--select") o.select = value();

@@ -31,6 +31,7 @@ struct DesktopOptions {
     bool record = true;                            // record the session into the data folder
     std::optional<std::filesystem::path> trace;    // write the run's trace (JSON lines) here
     std::optional<double> quitAfter;               // close after this many game seconds
+    bool uncapped = false;                         // no vsync and no frame limit: as many frames as the machine draws
     bool moveBadSave = false;
     bool help = false;
 };

@@ -5,11 +5,34 @@
 #include "app/desktop/Platform.hpp"
 #include "app/desktop/gl/Gl.hpp"
 
+#ifndef __EMSCRIPTEN__
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#endif
+
 namespace desktop {
 
 namespace {
 
 constexpr const char* kHeadlessHint = "; to run the game without a display, use the headless runner precinct-sim";
+
+// Xlib's own reaction to a lost display is to exit() on the spot, from inside whichever call noticed,
+// skipping the game's shutdown. Instead the display is marked lost, Xlib turns further calls on it into
+// no-ops, and the loop ends the game at its next frame. (A browser page has no display to lose.)
+#ifndef __EMSCRIPTEN__
+void markDisplayLost(Display*, void* lost) { *static_cast<bool*>(lost) = true; }
+int noteIOError(Display*) { return 0; }
+#endif
+
+void watchDisplay([[maybe_unused]] SDL_Window* window, [[maybe_unused]] bool& lost) {
+#ifndef __EMSCRIPTEN__
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XSetIOErrorHandler(&noteIOError);
+    XSetIOErrorExitHandler(info.info.x11.display, &markDisplayLost, &lost);
+#endif
+}
 
 [[noreturn]] void fail(const std::string& what) {
     std::string message = what + kHeadlessHint;
@@ -56,9 +79,12 @@ Window::Window(const WindowSettings& settings) {
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     SDL_SetWindowMinimumSize(window_, 240, 320);
+    watchDisplay(window_, displayLost_);
 }
 
 Window::~Window() {
+    // Closing a dead connection makes Xlib exit() from inside; the process ends soon anyway.
+    if (displayLost_) return;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();

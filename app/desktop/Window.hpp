@@ -44,6 +44,9 @@ public:
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
     void swap();
+    // True once the connection to the display is gone (the X server quit or was killed): the window
+    // can show nothing more, and the game should end.
+    bool displayLost() const { return displayLost_; }
     // The renderer string of the GL driver, for the frame overlay and messages.
     std::string glRenderer() const;
 
@@ -51,6 +54,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    bool displayLost_ = false;
 };
 
 }  // namespace desktop

@@ -12,9 +12,12 @@ TEST(DesktopOptions, DefaultsAndEveryOption) {
     EXPECT_TRUE(none.scene.empty());
     EXPECT_FALSE(none.screenshot);
     EXPECT_FALSE(none.frameOverlay);
+    EXPECT_FALSE(none.uncapped);
+    EXPECT_FALSE(none.quitAfter);
 
     DesktopOptions all = parseDesktopOptions({"--data-dir", "/tmp/save", "--seed", "42", "--scene", "1", "--screenshot",
-                                              "out/shot.png", "--after", "2.5", "--frame-overlay", "--move-bad-save"});
+                                              "out/shot.png", "--after", "2.5", "--frame-overlay", "--move-bad-save",
+                                              "--uncapped", "--quit-after", "4"});
     EXPECT_EQ(all.dataDir->string(), "/tmp/save");
     EXPECT_EQ(all.seed, 42u);
     EXPECT_EQ(all.scene, "1");
@@ -22,6 +25,8 @@ TEST(DesktopOptions, DefaultsAndEveryOption) {
     EXPECT_DOUBLE_EQ(all.screenshotAfter, 2.5);
     EXPECT_TRUE(all.frameOverlay);
     EXPECT_TRUE(all.moveBadSave);
+    EXPECT_TRUE(all.uncapped);
+    EXPECT_DOUBLE_EQ(*all.quitAfter, 4.0);
     EXPECT_TRUE(parseDesktopOptions({"--help"}).help);
 }
 
@@ -39,9 +44,9 @@ TEST(DesktopOptions, BadLinesNameTheProblem) {
         {{"--screenshot", "a.png", "--after", "-1"}, "--after: '-1'"},
         {{"--after", "3"}, "--after only goes with --screenshot"},
         {{"--scene", ""}, "--scene needs"},
+        {{"--quit-after", "0"}, "--quit-after: '0'"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"--replay", "r.jsonl", "--bot"}, "--replay plays the session's own scene"},
-        {{"--quit-after", "0"}, "--quit-after: '0'"},
     };
     for (const Case& c : cases) {
         try {
