@@ -160,9 +160,9 @@ void SceneCollector::visit(engine::SceneObject& object, const glm::mat4& parentW
                 ++out.culled;
                 continue;
             }
-            if (item.shape == gl::Primitive::Plane && glm::length(glm::vec3(model[0])) > kGroundPlaneSize &&
-                glm::length(glm::vec3(model[2])) > kGroundPlaneSize)
-                out.groundY = std::min(out.groundY, centre.y - 0.02f);
+            item.ground = item.shape == gl::Primitive::Plane && glm::length(glm::vec3(model[0])) > kGroundPlaneSize &&
+                          glm::length(glm::vec3(model[2])) > kGroundPlaneSize;
+            if (item.ground) out.groundY = std::min(out.groundY, centre.y - 0.02f);
             item.depth = view_->depthOf(centre);
             // Facets show around a round shape's cross-section, so its width decides the mesh.
             float across = 0.5f * std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));

@@ -28,7 +28,8 @@ struct ShapeItem {
     glm::vec4 colour{1.0f};                // alpha below 1 blends
     bool transparent = false;
     bool castsShadow = false;
-    float depth = 0.0f;  // along the view, for sorting see-through shapes back to front
+    float depth = 0.0f;  // along the view: opaque shapes are drawn front to back, see-through ones back to front
+    bool ground = false;  // a plane as large as a district: drawn after the rest, where they left it uncovered
 };
 
 struct RibbonItem {

@@ -59,7 +59,27 @@ void SceneRenderer::build(const CollectedScene& scene, const CameraView& view, c
         return meshes_[static_cast<int>(item.shape)][static_cast<int>(item.detail)];
     };
 
+    // Solid shapes front to back, then flat ones (road markings on roads: in scene order, which decides
+    // between those that lie in one plane), then the grounds: on a software rasteriser every pixel the
+    // depth test turns away early is one not shaded, and the grounds would otherwise shade the whole
+    // screen first.
     std::size_t start = batch_.indexCount();
+    sorted_.clear();
+    for (const ShapeItem& item : scene.shapes)
+        if (!item.transparent) sorted_.push_back(&item);
+    auto rank = [](const ShapeItem* i) {
+        if (i->ground) return 2;
+        return i->shape == gl::Primitive::Plane || i->shape == gl::Primitive::Quad ? 1 : 0;
+    };
+    std::stable_sort(sorted_.begin(), sorted_.end(), [&](const ShapeItem* a, const ShapeItem* b) {
+        int ra = rank(a), rb = rank(b);
+        return ra != rb ? ra < rb : ra == 0 && a->depth < b->depth;
+    });
+    castersDrawn_ = 0;
+    for (const ShapeItem* item : sorted_) {
+        batch_.append(mesh(*item), item->model, item->colour, gl::kLit, settings.shadows && item->castsShadow);
+        castersDrawn_ += settings.shadows && item->castsShadow ? 1 : 0;
+    }
     if (settings.ground) {
         // A square around the point below the camera reaching the far clip in every direction, under
         // the scene's own ground so that it only fills what the scene leaves empty.
@@ -71,12 +91,6 @@ void SceneRenderer::build(const CollectedScene& scene, const CameraView& view, c
         batch_.append(meshes_[static_cast<int>(gl::Primitive::Plane)][0], model, glm::vec4(settings.groundColour, 1.0f),
                       gl::kPaving);
     }
-    castersDrawn_ = 0;
-    for (const ShapeItem& item : scene.shapes)
-        if (!item.transparent) {
-            batch_.append(mesh(item), item.model, item.colour, gl::kLit, settings.shadows && item.castsShadow);
-            castersDrawn_ += settings.shadows && item.castsShadow ? 1 : 0;
-        }
     opaque_ = {start, batch_.indexCount() - start};
 
     // Figure shadows: a disc under each figure, nudged away from the sun as its body's shadow would be.
