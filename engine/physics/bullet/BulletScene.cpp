@@ -723,6 +723,13 @@ void BulletScene::applyRequests() {
         BodySlot& b = *bp;
         if (!b.inWorld) continue;
         btRigidBody& rb = *b.body;
+        // A sleeping body with nothing asked of it stays where it is, its triggers with it.
+        if (!rb.isActive() && !b.movePosition && !b.moveRotation && b.force == Vec3::zero() &&
+            b.acceleration == Vec3::zero() && b.impulse == Vec3::zero() && b.velocityChange == Vec3::zero()) {
+            b.wasActive = false;
+            b.preStepVelocity = Vec3::zero();
+            continue;
+        }
         if (b.movePosition || b.moveRotation) {
             btTransform t = rb.getWorldTransform();
             if (b.movePosition) t.setOrigin(toBt(*b.movePosition));
