@@ -7,6 +7,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
@@ -189,6 +190,8 @@ private:
 
 BulletScene::BulletScene()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      sphereBox_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
+      boxSphere_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       dispatcher_(std::make_unique<Dispatcher>(config_.get(), triggerPairs_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -199,6 +202,11 @@ BulletScene::BulletScene()
     gCompoundChildShapePairCallback = &childShapesMeet;
     gCompoundCompoundChildShapePairCallback = &childShapesMeet;
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // A ball on a box (bills and wheels on the ground) has a closed form; Bullet's default runs the
+    // general convex search for it.
+    boxSphere_->m_swapped = true;
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere_.get());
     // Statics get their bounds updated when they move, not every step.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(toBt(gravity_));
