@@ -67,6 +67,7 @@ void Engine::frame(float dt) {
     // the game on the next, so no frame is half paused.
     const bool paused = time_.paused_;
     time_.deltaTime_ = paused ? 0.0f : dt;
+    time_.setFixedStep(false);
     if (!paused) {
         time_.time_ += dt;
         ++time_.frameCount_;
@@ -89,10 +90,10 @@ void Engine::frame(float dt) {
             fixedAccumulator_ = 0.0;
             break;
         }
-        time_.inFixedStep_ = true;
+        time_.setFixedStep(true);
         forEachScene([](Scene& s) { s.runFixedUpdate(); });
         for (EngineSystem* s : systems_) s->fixedStep(Time::kFixedStep);
-        time_.inFixedStep_ = false;
+        time_.setFixedStep(false);
     }
 
     forEachScene([](Scene& s) { s.runUpdate(); });

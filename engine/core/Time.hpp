@@ -13,7 +13,7 @@ public:
     // Seconds since the run started; the same value for the whole frame.
     double time() const { return time_; }
     // Seconds of this frame, or the fixed step while fixed steps run.
-    float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
+    float deltaTime() const { return delta_; }
     float frameDeltaTime() const { return deltaTime_; }
     float fixedDeltaTime() const { return kFixedStep; }
     bool inFixedStep() const { return inFixedStep_; }
@@ -36,11 +36,17 @@ public:
 
 private:
     friend class Engine;
+    // The engine switches both together; deltaTime() is one read, as components call it every frame.
+    void setFixedStep(bool inside) {
+        inFixedStep_ = inside;
+        delta_ = inside ? kFixedStep : deltaTime_;
+    }
     double time_ = 0.0;
     float deltaTime_ = 0.0f;
     double realTime_ = 0.0;
     float realDeltaTime_ = 0.0f;
     bool paused_ = false;
+    float delta_ = 0.0f;
     bool inFixedStep_ = false;
     std::int64_t frameCount_ = 0;
     int targetFrameRate_ = 60;
