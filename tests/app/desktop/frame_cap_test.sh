@@ -42,10 +42,12 @@ awk -v f="$frames" -v s="$seconds" 'BEGIN {exit !(f / s <= 62 && f >= 10)}' ||
     fail "capped run drew $frames frames in $seconds s; expected at most 62 a second"
 echo "capped: $frames frames in $seconds s"
 
-# The display dies while the game runs.
-"$game" --data-dir "$work/data" --scene "$scene" --quit-after 60 >"$work/out" 2>"$work/game.log" &
+# The display dies while the game runs: once its save folder is filled (the window opens before the
+# save is touched), and a moment more, so that a slow start on a busy machine is not mistaken for it.
+"$game" --data-dir "$work/data2" --scene "$scene" --quit-after 60 >"$work/out" 2>"$work/game.log" &
 gpid=$!
-sleep 3
+for _ in $(seq 300); do [ -n "$(ls -A "$work/data2" 2>/dev/null)" ] && break; sleep 0.1; done
+sleep 1
 kill "$xpid"
 wait "$xpid" 2>/dev/null
 xpid=""
