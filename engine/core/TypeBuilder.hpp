@@ -173,26 +173,23 @@ public:
     template <class C, class M>
     TypeBuilder& field(std::string name, M C::*member, FieldRange range = {}) {
         static_assert(std::is_base_of_v<C, T>);
-        assert(!info_.field(name) && "a field or state of that name is already described");
-        FieldInfo f;
-        f.name = std::move(name);
-        f.kind = detail::FieldTraits<M>::kind;
-        f.element = detail::elementKindOf<M>();
-        f.range = range;
-        if constexpr (std::is_same_v<M, int> || std::is_same_v<M, float>) {
-            f.set = [member, range, name = f.name](Component& c, const nlohmann::json& v, RefResolver& r) {
-                M value = detail::FieldTraits<M>::from(v, r);
-                if (range.bounded()) value = detail::inRange(value, range, c, name);
-                static_cast<T&>(c).*member = value;
-            };
-        } else {
-            assert(!range.bounded() && "only int and float fields take a range");
-            f.set = [member](Component& c, const nlohmann::json& v, RefResolver& r) {
-                static_cast<T&>(c).*member = detail::FieldTraits<M>::from(v, r);
-            };
-        }
-        f.get = [member](const Component& c) { return detail::FieldTraits<M>::to(static_cast<const T&>(c).*member); };
-        info_.fields_.push_back(std::move(f));
+        return addField<M>(std::move(name), [member](auto& c) -> decltype(auto) { return (c.*member); }, range);
+    }
+
+    // A designer value kept in a struct member of T, for values that come in groups of the same shape
+    // (the six values of each hiring slot of a panel):
+    //     t.field("helper1cost", &StationPanel::helper1, &HiringSlot::cost)
+    template <class C, class S, class M>
+    TypeBuilder& field(std::string name, S C::*outer, M S::*inner, FieldRange range = {}) {
+        static_assert(std::is_base_of_v<C, T>);
+        return addField<M>(std::move(name), [outer, inner](auto& c) -> decltype(auto) { return ((c.*outer).*inner); }, range);
+    }
+
+    // A rule over T's designer values, run once a scene file has set all of them (those it leaves at
+    // their defaults too): a message back fails the load, naming the file, the object and T. For what
+    // one value's kind and range cannot say, such as a list that needs one entry per level.
+    TypeBuilder& check(std::function<std::string(const T&)> rule) {
+        info_.checks_.push_back([rule = std::move(rule)](const Component& c) { return rule(static_cast<const T&>(c)); });
         return *this;
     }
 
@@ -219,6 +216,31 @@ public:
     }
 
 private:
+    template <class M, class Access>
+    TypeBuilder& addField(std::string name, Access access, FieldRange range) {
+        assert(!info_.field(name) && "a field or state of that name is already described");
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = detail::FieldTraits<M>::kind;
+        f.element = detail::elementKindOf<M>();
+        f.range = range;
+        if constexpr (std::is_same_v<M, int> || std::is_same_v<M, float>) {
+            f.set = [access, range, name = f.name](Component& c, const nlohmann::json& v, RefResolver& r) {
+                M value = detail::FieldTraits<M>::from(v, r);
+                if (range.bounded()) value = detail::inRange(value, range, c, name);
+                access(static_cast<T&>(c)) = value;
+            };
+        } else {
+            assert(!range.bounded() && "only int and float fields take a range");
+            f.set = [access](Component& c, const nlohmann::json& v, RefResolver& r) {
+                access(static_cast<T&>(c)) = detail::FieldTraits<M>::from(v, r);
+            };
+        }
+        f.get = [access](const Component& c) { return detail::FieldTraits<M>::to(access(static_cast<const T&>(c))); };
+        info_.fields_.push_back(std::move(f));
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 

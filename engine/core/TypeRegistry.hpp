@@ -75,6 +75,8 @@ public:
     std::uint8_t hooks() const { return hooks_; }
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<OpInfo>& ops() const { return ops_; }
+    // The rules over a whole component's values (TypeBuilder::check): each gives a message when broken.
+    const std::vector<std::function<std::string(const Component&)>>& checks() const { return checks_; }
     const FieldInfo* field(std::string_view name) const;
     const OpInfo* op(std::string_view name) const;
     // A new, unattached instance with its constructor defaults.
@@ -91,6 +93,7 @@ private:
     std::function<std::unique_ptr<Component>()> factory_;
     std::vector<FieldInfo> fields_;
     std::vector<OpInfo> ops_;
+    std::vector<std::function<std::string(const Component&)>> checks_;
 };
 
 class TypeRegistry {

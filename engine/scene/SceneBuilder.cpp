@@ -403,6 +403,7 @@ void SceneBuilder::addComponent(SceneObject& o, const Json& desc, const Origin& 
         fail(origin, o.path(), "unknown component type " + inQuotes(typeName) + suggestion(typeName, known));
     }
     Component& c = o.attach(type->create());
+    if (!type->checks().empty()) checked_.push_back({&c, &origin});
     std::size_t window = assignments_.size();
     applyFields(o, c, *type, typeName, desc, origin, window);
 }
@@ -521,6 +522,12 @@ void SceneBuilder::finish() {
         }
     }
     assignments_.clear();
+    // The rules over whole components see every value, set here or left at its default.
+    for (const Checked& k : checked_)
+        for (const auto& rule : k.component->typeInfo()->checks())
+            if (std::string broken = rule(*k.component); !broken.empty())
+                fail(*k.origin, k.component->object().path(), std::string(k.component->typeName()) + ": " + broken);
+    checked_.clear();
     std::vector<Held> held = std::move(held_);
     held_.clear();
     created_.clear();
@@ -534,6 +541,7 @@ void SceneBuilder::discard() {
     created_.clear();
     held_.clear();
     assignments_.clear();
+    checked_.clear();
 }
 
 }  // namespace engine

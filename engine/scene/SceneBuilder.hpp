@@ -73,6 +73,11 @@ private:
         SceneObject* object;
         bool active;
     };
+    // A component whose type has rules over its values (TypeBuilder::check), and where it was written.
+    struct Checked {
+        Component* component;
+        const Origin* origin;
+    };
 
     SceneObject& addObject(const nlohmann::json& desc, SceneObject* parent, const Origin& origin, RootClaim* claim);
     SceneObject& addInstance(const nlohmann::json& desc, SceneObject* parent, const Origin& origin, RootClaim* claim);
@@ -100,6 +105,7 @@ private:
     std::vector<Held> held_;
     std::vector<SceneObject*> created_;
     std::vector<Assignment> assignments_;
+    std::vector<Checked> checked_;
     std::deque<Origin> origins_;
     std::deque<nlohmann::json> rewritten_;
     std::vector<std::string> expanding_;  // prefabs being expanded, outermost first, to catch cycles
