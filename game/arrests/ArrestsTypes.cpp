@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "game/arrests/SATRS.hpp"
+#include "game/arrests/policehelper.hpp"
 #include "game/arrests/prison.hpp"
 #include "game/arrests/thief.hpp"
 #include "game/arrests/thiefcount.hpp"
@@ -16,6 +17,7 @@ void registerArrestsTypes(engine::TypeRegistry& types) {
     types.add<thiefrunner>("thiefrunner");
     types.add<SATRS>("SATRS");
     types.add<prison>("prison");
+    types.add<policehelper>("policehelper");
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/arrests/policehelper.hpp"
 #include "game/arrests/thief.hpp"
 #include "game/player/policemain.hpp"
 #include "game/services/InterstitialManager.hpp"
@@ -21,6 +22,7 @@ namespace game {
 namespace {
 
 constexpr int kPayPerDetainee = 60;
+constexpr int kPayPerHelperDetainee = 80;  // a hired officer's delivery
 constexpr int kSuspectBonus = 400;
 constexpr int kRobberBonus = 300;
 constexpr float kRankPerDetainee = 0.34f;  // bars, at ranks 0 and 1
@@ -48,7 +50,8 @@ void prison::describe(engine::TypeBuilder<prison>& t) {
         .state("moneygo", &prison::moneygo)
         .op("LoadMoney", &prison::LoadMoney)
         .op("SaveMoney", &prison::SaveMoney)
-        .op("Loadrank", &prison::Loadrank);
+        .op("Loadrank", &prison::Loadrank)
+        .op("policehelp", &prison::policehelp);
 }
 
 void prison::start() {
@@ -64,6 +67,14 @@ void prison::start() {
 bool prison::delivering() const { return delivery_ && engine().scheduler().isRunning(delivery_); }
 
 void prison::onTriggerEnter(engine::Collider& other) {
+    if (other.object().compareTag("policehelp")) {
+        auto* helper = other.object().getComponentInParent<game::policehelper>();
+        if (!helper || helper->detainee <= 0) return;
+        policehelper = &helper->object();
+        helper->getbackm = false;
+        policehelp();
+        return;
+    }
     if (other.isTrigger || !other.object().compareTag("police")) return;
     auto* officer = other.object().getComponentInParent<game::policemain>();
     if (!officer) return;
@@ -71,7 +82,6 @@ void prison::onTriggerEnter(engine::Collider& other) {
     // must not pay them again nor start a second delivery.
     if (officer->detainee <= 0 || delivering()) showpanel();
     else deliver(*officer);
-    // Hired officers ("policehelp") deliver here too; that rule arrives with them.
 }
 
 void prison::onTriggerExit(engine::Collider& other) {
@@ -135,7 +145,7 @@ engine::Routine prison::DoCheck() {
     }
 }
 
-void prison::jail(engine::SceneObject& detainee) {
+bool prison::lockup(engine::SceneObject& detainee) {
     const bool room = i < usablecells();
     if (room) {
         detainee.setPosition(points[static_cast<std::size_t>(i)]->position());
@@ -147,9 +157,27 @@ void prison::jail(engine::SceneObject& detainee) {
     if (engine::Animator* a = animatorOf(detainee)) a->setTrigger("prison");
     // Past the last cell the detainee is still paid for, but no longer shown.
     if (!room) detainee.setActive(false);
+    return room;
+}
+
+void prison::jail(engine::SceneObject& detainee) {
+    const bool room = lockup(detainee);
     bonus(detainee);
     detainee.detach();
     if (room && policemain->detainscore) policemain->detainscore->play();
+}
+
+void prison::policehelp() {
+    auto* helper = policehelper ? policehelper->getComponent<game::policehelper>() : nullptr;
+    engine::SceneObject* stack = helper ? thief::stackholder(helper->detainpoint) : nullptr;
+    engine::SceneObject* detainee = stack ? stack->child(0) : nullptr;
+    if (!detainee) return;
+    lockup(*detainee);
+    detainee->detach();
+    if (engine::Animator* a = animatorOf(helper->object())) a->setBool("carry", false);
+    helper->detainee = 0;
+    helper->searchagain();
+    levelLoader.add(Key::money, kPayPerHelperDetainee);
 }
 
 void prison::bonus(engine::SceneObject& detainee) {

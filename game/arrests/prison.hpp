@@ -1,7 +1,8 @@
 // A police station's prison. The officer walking in with detainees is paid at once, 60 each, and the
 // detainees are then walked off his stack one by one into the cells, with a bonus for robbers and
-// mugging suspects; bills fly from the prison to him meanwhile. During the first ranks it also counts
-// the jailed criminals on its panel and feeds the rank bar.
+// mugging suspects; bills fly from the prison to him meanwhile. A hired officer delivers his one
+// detainee here too, for 80. During the first ranks it also counts the jailed criminals on its panel
+// and feeds the rank bar.
 #pragma once
 
 #include <vector>
@@ -46,6 +47,9 @@ public:
 
     // True while a delivery is walking detainees into the cells.
     bool delivering() const;
+    // A hired officer's delivery (the one in policehelper): his detainee into the next cell, 80 paid,
+    // and he is sent for his next criminal.
+    void policehelp();
 
     void start() override;
     void update() override;
@@ -61,6 +65,8 @@ private:
     void deliver(game::policemain& officer);
     void pay(int detainees);
     void jail(engine::SceneObject& detainee);
+    // Into the next free cell, facing out; with the cells full, at cell 0 and hidden. False then.
+    bool lockup(engine::SceneObject& detainee);
     void bonus(engine::SceneObject& detainee);
     void flybills();
     void setlabel(const std::string& text);

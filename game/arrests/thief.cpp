@@ -11,6 +11,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleEffect.hpp"
+#include "game/arrests/policehelper.hpp"
 #include "game/player/cameramovement.hpp"
 #include "game/player/policemain.hpp"
 
@@ -37,7 +38,8 @@ void thief::describe(engine::TypeBuilder<thief>& t) {
         .field("suspect", &thief::suspect)
         .field("witness", &thief::witness)
         .state("dead", &thief::dead)
-        .op("goup", &thief::goup);
+        .op("goup", &thief::goup)
+        .op("goup1", &thief::goup1);
 }
 
 void thief::start() {
@@ -70,8 +72,11 @@ void thief::onCollisionEnter(const engine::Collision& collision) {
         // The capacity is tested at contact while the count rises a second later, so criminals met
         // within that second all join: the stack may end one or more above capacity.
         if (officer && officer->canArrest()) arrestedby(officer->object());
+    } else if (other->compareTag("policehelp")) {
+        // A hired officer takes only the criminal he was sent for, and one at a time.
+        auto* helper = other->getComponentInParent<policehelper>();
+        if (helper && helper->target == &object() && helper->detainee == 0) arrestedby(*helper);
     }
-    // Hired officers ("policehelp") arrest their own criminals; that rule arrives with them.
 }
 
 void thief::arrestedby(engine::SceneObject& officer) {
@@ -88,13 +93,26 @@ void thief::arrestedby(engine::SceneObject& officer) {
     if (walker_) walker_->setWalking(false);
     knockdown(officer);
     invoke("goup", kGoUpDelay);
-    if (holder && hostage) {
-        if (engine::Animator* a = animatorOf(*hostage)) a->setBool("walk1", true);
-        if (hostageWalker_) hostageWalker_->setWalking(true);
-        // Its walking controller (pedestwalk.anim1) can only be put on once pedestrians have their
-        // component; until then the hostage keeps the controller it has.
-        if (hostagefree) hostagefree->playAt(hostage->position() + kHostageEffectHeight * engine::Vec3::up());
-    }
+    // Its walking controller (pedestwalk.anim1) can only be put on once pedestrians have their
+    // component; until then the hostage keeps the controller it has.
+    freehostage();
+}
+
+void thief::arrestedby(policehelper& helper) {
+    if (walker_) walker_->setWalking(false);
+    helper.batona();
+    knockdown(helper.object());
+    invoke("goup1", kGoUpDelay);
+    freehostage();
+    // Counted at once, so that he strikes no other criminal before this one is on his stack.
+    helper.detainee += 1;
+}
+
+void thief::freehostage() {
+    if (!holder || !hostage) return;
+    if (engine::Animator* a = animatorOf(*hostage)) a->setBool("walk1", true);
+    if (hostageWalker_) hostageWalker_->setWalking(true);
+    if (hostagefree) hostagefree->playAt(hostage->position() + kHostageEffectHeight * engine::Vec3::up());
 }
 
 void thief::knockdown(engine::SceneObject& by) {
@@ -128,6 +146,24 @@ void thief::goup() {
     if (engine::Animator* a = animatorOf(object())) a->setTrigger("caught");
     if (officer->detainscore) officer->detainscore->play();
     if (auto* mesh = object().getComponentInChildren<engine::MeshRenderer>()) mesh->setEnabled(false);
+}
+
+void thief::goup1() {
+    auto* helper = player ? player->getComponent<policehelper>() : nullptr;
+    if (!helper) return;
+    engine::SceneObject* stack = stackholder(helper->detainpoint);
+    if (!stack) {
+        engine::log::warning("thief on " + object().path() + ": the hired officer " + helper->object().path() +
+                             " has no stack holder (child 4 of his detainpoint's parent)");
+        return;
+    }
+    // He carries one at a time: it rides at his detainpoint itself.
+    object().setParent(stack, true);
+    object().setPosition(helper->detainpoint->position());
+    object().setRotation(helper->detainpoint->rotation());
+    if (engine::Animator* a = animatorOf(object())) a->setTrigger("caught");
+    if (auto* mesh = object().getComponentInChildren<engine::MeshRenderer>()) mesh->setEnabled(false);
+    helper->getback();
 }
 
 }  // namespace game

@@ -15,6 +15,8 @@ struct Collision;
 
 namespace game {
 
+class policehelper;
+
 class thief : public engine::Component {
 public:
     // ---- Designer values -------------------------------------------------------------------------
@@ -30,12 +32,15 @@ public:
 
     // ---- State -------------------------------------------------------------------------------------
     bool dead = false;                          // knocked down; never false again
-    engine::Ref<engine::SceneObject> player;      // who knocked it down
+    engine::Ref<engine::SceneObject> player;      // who knocked it down: the officer or a hired one
     engine::Ref<engine::SceneObject> thiefcount;  // its group, recorded by hired officers for theirs
 
     // One second after the officer's arrest: joins his stack 0.5 higher per detainee already on it,
     // counts itself into his `detainee` (he carries it: `carry`), lies down and plays his `detainscore`.
     void goup();
+    // One second after a hired officer's arrest: joins his stack at his detainpoint, lies down and sends
+    // him back to his prison (getback).
+    void goup1();
 
     // Where an officer's detainees hang: child 4 of `detainpoint`'s parent (null if it has none).
     static engine::SceneObject* stackholder(const engine::SceneObject* detainpoint);
@@ -49,6 +54,8 @@ public:
 
 private:
     void arrestedby(engine::SceneObject& officer);
+    void arrestedby(policehelper& helper);
+    void freehostage();
     void knockdown(engine::SceneObject& by);
 
     engine::Ref<Pedestrian> walker_;         // his own walker, if he is a pedestrian
