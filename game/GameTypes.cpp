@@ -6,6 +6,7 @@
 #include "game/player/PlayerTypes.hpp"
 #include "game/progress/ProgressTypes.hpp"
 #include "game/services/ServicesTypes.hpp"
+#include "game/station/StationTypes.hpp"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void registerGameTypes(engine::TypeRegistry& types) {
     registerJoystickTypes(types);
     registerCityTypes(types);
     registerArrestsTypes(types);
+    registerStationTypes(types);
 }
 
 }  // namespace game
