@@ -31,6 +31,8 @@ SpriteShape spriteShape(std::string_view sprite) {
         return SpriteShape::Circle;
     if (s.find("star") != std::string::npos) return SpriteShape::Star;
     if (s.find("arrow") != std::string::npos) return SpriteShape::Arrow;
+    if (s == "lock") return SpriteShape::Lock;
+    if (s == "play" || s == "video") return SpriteShape::Play;
     return SpriteShape::Rounded;
 }
 
@@ -65,6 +67,21 @@ void drawSprite(ImDrawList& list, SpriteShape shape, ImVec2 min, ImVec2 max, ImU
         }
         case SpriteShape::Arrow:
             list.AddTriangleFilled({c.x, min.y}, {max.x, max.y}, {min.x, max.y}, colour);
+            break;
+        case SpriteShape::Lock: {
+            // A shackle over the lower half, the body with a dark keyhole.
+            const float bodyTop = min.y + h * 0.45f;
+            const float shackle = std::min(w, h) * 0.28f;
+            list.PathArcTo({c.x, bodyTop}, shackle, kPi, 2.0f * kPi, 16);
+            list.PathStroke(colour, 0, std::max(2.0f, w * 0.12f));
+            list.AddRectFilled({min.x + w * 0.1f, bodyTop}, {max.x - w * 0.1f, max.y}, colour, w * 0.1f);
+            list.AddCircleFilled({c.x, bodyTop + (max.y - bodyTop) * 0.42f}, w * 0.09f, darker(colour, 0.35f), 12);
+            break;
+        }
+        case SpriteShape::Play:
+            list.AddCircleFilled(c, r, colour, 32);
+            list.AddTriangleFilled({c.x - r * 0.32f, c.y - r * 0.45f}, {c.x + r * 0.5f, c.y}, {c.x - r * 0.32f, c.y + r * 0.45f},
+                                   IM_COL32(255, 255, 255, 235));
             break;
     }
 }

@@ -10,10 +10,11 @@
 
 namespace desktop {
 
-enum class SpriteShape { Rect, Rounded, Circle, Ring, Star, Arrow };
+enum class SpriteShape { Rect, Rounded, Circle, Ring, Star, Arrow, Lock, Play };
 
 // "" and "rect" are plain rectangles; "circle", "knob", "joystick", "dot" circles; "ring" an outline;
-// "star"; "arrow" a triangle pointing up; anything else (a picture name) a rounded panel.
+// "star"; "arrow" a triangle pointing up; "lock" a padlock (a locked slot); "play" or "video" a play
+// triangle in a circle (a rewarded video); anything else (a picture name) a rounded panel.
 SpriteShape spriteShape(std::string_view sprite);
 
 void drawSprite(ImDrawList& list, SpriteShape shape, ImVec2 min, ImVec2 max, ImU32 colour);
