@@ -56,6 +56,78 @@ engine::SceneObject* nearestPad(View& view) {
     return best;
 }
 
+// The panels of the three stations, by the type names the game registers them under.
+const char* const kStationPanels[] = {"baseup", "baseup1", "baseup2"};
+const char* const kStationZones[] = {"blockbase1", "blockbase2", "blockbase3"};
+
+// The object a reference field names ("/Station1/Level#baseupgrade" or "/Station1/Panels/Main").
+engine::SceneObject* named(View& view, const engine::Component& c, const char* field) {
+    nlohmann::json ref = View::field(c, field);
+    if (!ref.is_string()) return nullptr;
+    std::string path = ref.get<std::string>();
+    return view.engine().scene().findByPath(path.substr(0, path.find('#')));
+}
+
+std::string textOf(View& view, const engine::Component& c, const char* field) {
+    engine::SceneObject* o = named(view, c, field);
+    engine::Component* label = o ? o->getComponent("Text") : nullptr;
+    nlohmann::json text = label ? View::field(*label, "text") : nlohmann::json();
+    return text.is_string() ? text.get<std::string>() : std::string();
+}
+
+bool shown(const engine::SceneObject* o) { return o && o->activeInHierarchy(); }
+
+// A shown button below `root` bound to `op` ("baseup.baselvlup").
+engine::SceneObject* buttonFor(engine::SceneObject* root, const std::string& op) {
+    if (!shown(root)) return nullptr;
+    if (engine::Component* button = root->getComponent("Button")) {
+        nlohmann::json bindings = View::field(*button, "onClick");
+        if (bindings.is_array())
+            for (const auto& b : bindings)
+                if (b.is_string() && opOf(b) == op) return root;
+    }
+    for (engine::SceneObject* child : root->children())
+        if (engine::SceneObject* found = buttonFor(child, op)) return found;
+    return nullptr;
+}
+
+// One station as the bot reads it: its panel, its level component and floor zone, and the two panels.
+struct Station {
+    engine::Component* panel = nullptr;
+    std::string type;
+    engine::Component* level = nullptr;
+    engine::SceneObject* main = nullptr;
+    engine::SceneObject* first = nullptr;  // station 1's panel shown on entry
+    engine::SceneObject* zone = nullptr;
+};
+
+std::vector<Station> stations(View& view) {
+    std::vector<Station> out;
+    for (std::size_t k = 0; k < std::size(kStationPanels); ++k)
+        for (engine::Component* panel : view.all(kStationPanels[k])) {
+            Station s{panel, kStationPanels[k]};
+            const std::string levelField = k == 0 ? "baseupgrade" : "baseupgrade" + std::to_string(k);
+            engine::SceneObject* levelObject = named(view, *panel, levelField.c_str());
+            s.level = levelObject ? levelObject->getComponent(levelField) : nullptr;
+            s.main = named(view, *panel, "mainpanel");
+            for (engine::Component* zone : view.all(kStationZones[k]))
+                if (named(view, *zone, "mainpanel") == s.main) {
+                    s.zone = &zone->object();
+                    s.first = named(view, *zone, "fpanel");
+                }
+            if (s.level && s.main && s.zone) out.push_back(s);
+        }
+    return out;
+}
+
+// How a finger buys at the station: the button on the hiring panel when it is up, else the first panel's
+// button that opens it, else the walk onto the floor zone.
+Intent atStation(const Station& s, const std::string& op) {
+    if (engine::SceneObject* button = buttonFor(s.main, s.type + "." + op)) return Intent{"", {}, button};
+    if (engine::SceneObject* open = buttonFor(s.first, s.type + ".openpanel")) return Intent{"", {}, open};
+    return Intent{"", app::ThumbWalk::Goal{s.zone->path(), {}, 0.4f}, nullptr};
+}
+
 bool arrestable(View& view, engine::Component& criminal) {
     const engine::SceneObject& o = criminal.object();
     return View::field(criminal, "dead") == false && View::field(criminal, "kidnapper") != true &&
@@ -115,14 +187,63 @@ std::optional<Intent> BuyCheapest::next(View& view) {
     const int money = view.saved("money", 100);
     std::optional<Offer> cheapest;
     for (const Source& source : sources_)
-        for (Offer& offer : source(view))
+        for (Offer& offer : source(view)) {
+            // A shop the thumb could not reach a while ago is left alone for a while.
+            if (offer.buy.walk && view.avoided(offer.buy.walk->object)) continue;
             if (offer.price <= money && (!cheapest || offer.price < cheapest->price)) cheapest = std::move(offer);
+        }
     if (!cheapest) return std::nullopt;
     cheapest->buy.why = "buy " + cheapest->what + " for " + std::to_string(cheapest->price);
     return cheapest->buy;
 }
 
-std::vector<BuyCheapest::Source> shops() { return {}; }
+std::vector<Offer> stationOffers(View& view) {
+    std::vector<Offer> out;
+    for (const Station& s : stations(view)) {
+        const std::string name = s.panel->object().parent() ? s.panel->object().parent()->name() : s.type;
+        nlohmann::json costs = View::field(*s.level, "lvlcost");
+        const std::string levelKey = s.type == "baseup" ? "baseunlock" : "baseunlock" + s.type.substr(6);
+        const int level = view.saved(levelKey.c_str());
+        if (costs.is_array() && level >= 0 && level + 1 < static_cast<int>(costs.size()))
+            out.push_back({name + " level " + std::to_string(level + 2), costs[static_cast<std::size_t>(level)].get<int>(),
+                           atStation(s, "baselvlup")});
+        // The slots, as the panel last showed them: a slot is open once its button is.
+        for (const char* slot : {"helper1", "helper2", "helper3", "helper4", "gunman1", "gunman2"}) {
+            const std::string field = slot;
+            engine::SceneObject* icon = named(view, *s.panel, ("i" + field + "money").c_str());
+            engine::SceneObject* tile = icon ? icon->parent() : nullptr;
+            engine::Component* button = tile ? tile->getComponent("Button") : nullptr;
+            if (!button || View::field(*button, "interactable") != true) continue;
+            const std::string caption = textOf(view, *s.panel, (field + "text").c_str());
+            if (caption == "FULL-UPG") continue;
+            int price = 0;
+            try {
+                price = std::stoi(textOf(view, *s.panel, (field + "money").c_str()));
+            } catch (const std::exception&) {
+                continue;
+            }
+            const std::string op = field[0] == 'g' ? "hiregunman" + field.substr(6) : "hirehelper" + field.substr(6);
+            out.push_back({name + " " + field + " (" + caption + ")", price, atStation(s, op)});
+        }
+    }
+    return out;
+}
+
+std::optional<Intent> CloseStationPanels::next(View& view) {
+    const int money = view.saved("money", 100);
+    for (const Station& s : stations(view)) {
+        if (!shown(s.main)) continue;
+        bool affordable = false;
+        for (const Offer& o : stationOffers(view))
+            affordable |= o.price <= money && o.buy.tap && o.buy.tap->isChildOf(*s.main);
+        if (affordable) continue;
+        if (engine::SceneObject* close = buttonFor(s.main, s.type + ".closepanel"))
+            return Intent{"close " + s.main->path(), {}, close};
+    }
+    return std::nullopt;
+}
+
+std::vector<BuyCheapest::Source> shops() { return {stationOffers}; }
 
 std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     std::vector<std::unique_ptr<Strategy>> s;
@@ -131,8 +252,10 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     // Video offers: the simulated network pays. The wheel spins before it closes.
     s.push_back(std::make_unique<PressButtons>(
         "videos", std::vector<std::string>{"policemain.rvfade", "policemain.doublespeed", "spinreward.open", "spinreward.shoot"}));
-    s.push_back(std::make_unique<Deliver>(false));
+    // A station's hiring panel covers the thumb's place: bought from, or closed, before walking on.
+    s.push_back(std::make_unique<CloseStationPanels>());
     s.push_back(std::make_unique<BuyCheapest>(shops()));
+    s.push_back(std::make_unique<Deliver>(false));
     s.push_back(std::make_unique<Arrest>());
     s.push_back(std::make_unique<Deliver>(true));
     return s;

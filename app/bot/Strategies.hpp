@@ -49,8 +49,7 @@ struct Offer {
     Intent buy;
 };
 
-// Buys the cheapest offer the money covers. Each shop of the game adds a source; the city has none
-// to offer yet, so today this buys nothing.
+// Buys the cheapest offer the money covers. Each shop of the game adds a source.
 class BuyCheapest : public Strategy {
 public:
     using Source = std::function<std::vector<Offer>(View&)>;
@@ -62,7 +61,20 @@ private:
     std::vector<Source> sources_;
 };
 
-// The shops the bot knows (none in today's city).
+// The shops the bot knows: the police stations' levels and hiring slots.
 std::vector<BuyCheapest::Source> shops();
+
+// The stations' offers: each station level and each step of an open hiring slot, at its price. Each is
+// bought on the station's panels, walking onto the station's floor zone first and opening the hiring
+// panel from the first panel where there is one.
+std::vector<Offer> stationOffers(View& view);
+
+// Closes a station's hiring panel that offers nothing the money buys: the panel covers the thumb's
+// place, so the officer could not walk away with it open.
+class CloseStationPanels : public Strategy {
+public:
+    const char* name() const override { return "close station panels"; }
+    std::optional<Intent> next(View& view) override;
+};
 
 }  // namespace bot

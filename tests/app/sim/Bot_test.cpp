@@ -1,6 +1,7 @@
 // The autoplay bot on today's city, and how it picks what to buy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -80,6 +81,31 @@ TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {
         EXPECT_EQ(intent->walk->object, std::string("/") + c.buys);
         EXPECT_EQ(intent->why, std::string("buy ") + c.buys + " for 300");
     }
+}
+
+TEST_F(BotRun, WithMoneyItRaisesTheFirstStationHiresAnOfficerAndClosesThePanelToWalkOn) {
+    std::optional<BotDriver> bot;
+    withRunner = [&](Runner& runner) {
+        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
+        runner.setDriver(&*bot);
+    };
+    options.quiet = true;
+    Result r = run("1", "{\"pref\": \"money\", \"value\": 900}\n", 40.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    EXPECT_EQ(r.lastPref("baseunlock"), 1) << "the cheapest first: the station level for 500";
+    EXPECT_EQ(r.lastPref("policehelp1"), 2) << "then its first officer for 200 and a step for 300";
+    std::vector<std::string> did;
+    for (const auto& l : r.ofType("bot"))
+        if (l.contains("doing")) did.push_back(l["doing"]);
+    auto at = [&](const std::string& what) {
+        return std::find_if(did.begin(), did.end(), [&](const std::string& d) { return d.rfind(what, 0) == 0; }) - did.begin();
+    };
+    EXPECT_LT(at("buy Station1 level 2 for 500"), at("close /Station1/Panels/Main"));
+    EXPECT_LT(at("close /Station1/Panels/Main"), static_cast<long>(did.size())) << "it closed the panel";
+    EXPECT_LT(std::find_if(did.begin() + at("close /Station1/Panels/Main"), did.end(),
+                           [](const std::string& d) { return d.rfind("arrest", 0) == 0; }) - did.begin(),
+              static_cast<long>(did.size()))
+        << "and walked on to arrest";
 }
 
 }  // namespace
