@@ -10,12 +10,7 @@
 namespace sim {
 namespace {
 
-std::string readScript(const char* name) {
-    std::ifstream in(std::string(PRECINCT_SIM_TESTS_DIR) + "/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::readScript;
 
 class CityRun : public testing::RunFixture {};
 

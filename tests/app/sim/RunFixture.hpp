@@ -22,6 +22,14 @@
 
 namespace sim::testing {
 
+// A script file kept beside the runner's tests.
+inline std::string readScript(const char* name) {
+    std::ifstream in(std::string(PRECINCT_SIM_TESTS_DIR) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 class RunFixture : public ::testing::Test {
 protected:
     RunFixture() {

@@ -11,12 +11,7 @@
 namespace sim {
 namespace {
 
-std::string readScript(const char* name) {
-    std::ifstream in(std::string(PRECINCT_SIM_TESTS_DIR) + "/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::readScript;
 
 class StationRun : public testing::RunFixture {
 protected:

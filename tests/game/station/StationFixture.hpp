@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorLibrary.hpp"
+#include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/common/Prompts.hpp"
@@ -189,6 +190,22 @@ protected:
         for (const auto& r : reports(event))
             if (param(r.parameters, "level_name").rfind("Level_", 0) == 0) out.push_back(param(r.parameters, "level_name"));
         return out;
+    }
+
+    // Scene files as the city's are checked: the message a scene file's load fails with, or "(loaded)".
+    std::string loadError(const std::string& scene) {
+        try {
+            engine::SceneLoader(engine).loadText(scene, "city.json");
+        } catch (const engine::SceneError& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    }
+    // A prison object for such a file, its 24 cell points all on /Cells.
+    static std::string prisonWithCells() {
+        std::string points;
+        for (int k = 0; k < 24; ++k) points += std::string(k ? ", " : "") + "\"/Cells\"";
+        return R"({"name": "Prison", "components": [{"type": "prison", "points": [)" + points + "]}]}";
     }
 
     // Interstitials: shown at once on request (announced already, one ready, no cooldown), so that each

@@ -1,7 +1,6 @@
 #include "game/station/StationLevel.hpp"
 
 #include "engine/render/ParticleEffect.hpp"
-#include "engine/scene/SceneLoader.hpp"
 #include "tests/game/station/StationFixture.hpp"
 
 namespace game::testing {
@@ -207,11 +206,7 @@ TEST_F(StationLevelTest, AVideoLevelUpTakesNoMoneyAndAtTheTopDoesNothingEvenWhen
 }
 
 TEST_F(StationLevelTest, SceneListsShorterThanTheStationNeedsFailTheLoad) {
-    const std::string prison = R"({"name": "Prison", "components": [{"type": "prison", "points": [)" + [] {
-        std::string points;
-        for (int k = 0; k < 24; ++k) points += std::string(k ? ", " : "") + "\"/Cells\"";
-        return points;
-    }() + "]}]}";
+    const std::string prison = prisonWithCells();
     struct Case {
         const char* what;
         std::string component;
@@ -234,12 +229,7 @@ TEST_F(StationLevelTest, SceneListsShorterThanTheStationNeedsFailTheLoad) {
         SCOPED_TRACE(c.what);
         const std::string scene = R"({"objects": [{"name": "Cells"}, {"name": "Station", "children": [)" + c.siblings +
                                   R"(, {"name": "Level", "components": [)" + c.component + "]}]}]}";
-        std::string message = "(loaded)";
-        try {
-            engine::SceneLoader(engine).loadText(scene, "city.json");
-        } catch (const engine::SceneError& e) {
-            message = e.what();
-        }
+        const std::string message = loadError(scene);
         EXPECT_NE(message.find("city.json"), std::string::npos) << message;
         EXPECT_NE(message.find("/Station/Level: "), std::string::npos) << message;
         EXPECT_NE(message.find(c.message), std::string::npos) << message;

@@ -1,6 +1,5 @@
 #include "game/station/StationPanel.hpp"
 
-#include "engine/scene/SceneLoader.hpp"
 #include "tests/game/station/StationFixture.hpp"
 
 namespace game::testing {
@@ -197,12 +196,8 @@ TEST_F(StationPanelTest, ARestartSwitchesOnEveryHiredCharacterAtHisSpeed) {
 }
 
 TEST_F(StationPanelTest, PanelListsShorterThanItsSlotsNeedFailTheLoad) {
-    const std::string station = R"({"name": "Cells"}, {"name": "Station", "children": [{"name": "Prison", "components":
-        [{"type": "prison", "points": [)" + [] {
-        std::string points;
-        for (int k = 0; k < 24; ++k) points += std::string(k ? ", " : "") + "\"/Cells\"";
-        return points;
-    }() + R"(]}]}, {"name": "Level", "components": [{"type": "baseupgrade1", "lvlcost": [1, 2, 3, 4],
+    const std::string station = R"({"name": "Cells"}, {"name": "Station", "children": [)" + prisonWithCells() +
+                                R"(, {"name": "Level", "components": [{"type": "baseupgrade1", "lvlcost": [1, 2, 3, 4],
         "policehelper": ["/Cells", "/Cells"], "rifleofficer": ["/Cells"]}]}]},
         {"name": "Agent", "components": [{"type": "NavMeshAgent"}]})";
     const std::string prices = R"("helper1cost": [1, 2, 3, 4, 5, 6], "gunman1cost": [1, 2, 3, 4, 5, 6],
@@ -226,12 +221,7 @@ TEST_F(StationPanelTest, PanelListsShorterThanItsSlotsNeedFailTheLoad) {
         SCOPED_TRACE(c.what);
         const std::string scene = "{\"objects\": [" + station + R"(, {"name": "Panel", "components": [{"type": "baseup1", )" +
                                   c.fields + "}]}]}";
-        std::string message = "(loaded)";
-        try {
-            engine::SceneLoader(engine).loadText(scene, "city.json");
-        } catch (const engine::SceneError& e) {
-            message = e.what();
-        }
+        const std::string message = loadError(scene);
         EXPECT_NE(message.find("/Panel: "), std::string::npos) << message;
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
