@@ -155,6 +155,8 @@ TEST_F(StationPanelTest, TheLevelButtonBuysWithExactlyThePriceDoesNothingAtTheTo
     EXPECT_EQ(savedMoney(), 0);
     EXPECT_EQ(panel->baseuplevel->text(), "LVL-2");
     EXPECT_TRUE(open("helper1")) << "the panel refreshed itself";
+    EXPECT_TRUE(on(panel->ibasemoney)) << "short of money, stations 1 and 2 leave the level icons as they are";
+    EXPECT_FALSE(on(panel->ibasead));
     readyVideo();
     panel->baselvlup();
     EXPECT_FALSE(videoOffered()) << "stations 1 and 2 offer no video for their level";
