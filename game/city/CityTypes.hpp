@@ -7,7 +7,7 @@ class TypeRegistry;
 
 namespace game {
 
-// building.
+// building, the markers, waypoints, traffic groups, the city hub, its button zones and the pads.
 void registerCityTypes(engine::TypeRegistry& types);
 
 }  // namespace game

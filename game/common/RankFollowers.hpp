@@ -19,11 +19,13 @@ public:
     virtual void checkcars() = 0;
 };
 
-// The tutorial prompts on the main camera (tut): the prompt for the new rank.
+// The tutorial prompts on the main camera (tut): the prompt for the new rank; and, before another
+// component fires a prompt trigger of its own on the camera's controller, the controller switched on.
 class TutorialPrompts {
 public:
     virtual ~TutorialPrompts() = default;
     virtual void checktut() = 0;
+    virtual void activeanimator() = 0;
 };
 
 // The officer's own guide-arrow steps (arrowtut): points the arrow at the next goal.

@@ -19,6 +19,7 @@ struct Follower : engine::Component, GangSelector, TrafficSelector, TutorialProm
     void checkgangs() override { ++gangs; }
     void checkcars() override { ++cars; }
     void checktut() override { ++tuts; }
+    void activeanimator() override {}
     void checktarget() override { ++targets; }
     void strike() override { ++strikes; }
 };

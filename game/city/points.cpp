@@ -1,0 +1,42 @@
+#include "game/city/points.hpp"
+
+#include <string>
+
+#include "engine/core/Random.hpp"
+
+namespace game {
+
+namespace {
+
+bool offersWayOn(const points& at, const points& from) {
+    for (const engine::Ref<points>& next : at.neighbors)
+        if (next && next.get() != &from) return true;
+    return false;
+}
+
+}  // namespace
+
+points* points::wayOn(const points* from, engine::Random& random) const {
+    std::vector<points*> ways;
+    for (const engine::Ref<points>& next : neighbors)
+        if (next && next.get() != from) ways.push_back(next.get());
+    if (!ways.empty()) return ways[static_cast<std::size_t>(random.rangeInt(0, static_cast<int>(ways.size())))];
+    for (const engine::Ref<points>& next : neighbors)
+        if (next) return next.get();
+    return nullptr;
+}
+
+std::string points::checkRoutes(const points& waypoint) {
+    if (waypoint.neighbors.empty()) return "a waypoint needs at least one neighbour";
+    for (const engine::Ref<points>& next : waypoint.neighbors) {
+        if (!next) return "neighbors lists an unset waypoint";
+        if (next.get() == &waypoint) return "neighbors lists the waypoint itself";
+        // A vehicle arriving at `next` from here must be able to drive on without turning back.
+        if (!offersWayOn(*next, waypoint))
+            return "its neighbour " + next->object().path() +
+                   " leads only back here: a vehicle coming from here would have no way on";
+    }
+    return {};
+}
+
+}  // namespace game

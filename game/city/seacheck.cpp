@@ -1,0 +1,9 @@
+#include "game/city/seacheck.hpp"
+
+namespace game {
+
+void seacheck::checkseas() {
+    if (rankAllows()) shuffle();
+}
+
+}  // namespace game
