@@ -128,6 +128,52 @@ Intent atStation(const Station& s, const std::string& op) {
     return Intent{"", app::ThumbWalk::Goal{s.zone->path(), {}, 0.4f}, nullptr};
 }
 
+// A shown button bound to `op` ("Type.op") that a finger can press now, or null.
+engine::SceneObject* pressableBoundTo(View& view, const std::string& op) {
+    for (engine::Component* button : view.all("Button")) {
+        nlohmann::json bindings = View::field(*button, "onClick");
+        if (!bindings.is_array()) continue;
+        for (const nlohmann::json& b : bindings)
+            if (b.is_string() && opOf(b) == op && view.pressable(button->object())) return &button->object();
+    }
+    return nullptr;
+}
+
+// The next city level: into the city zone, where its button shows; the button opens the panel; the
+// panel's buy button pays.
+std::vector<Offer> cityLevels(View& view) {
+    const int level = view.saved("cityupgrade");
+    if (level >= 2 || view.saved("cityupbutton") != 1) return {};
+    std::vector<engine::Component*> zones = view.all("showcitybutton");
+    if (zones.empty()) return {};
+    Offer offer{"city level " + std::to_string(level + 1), level == 0 ? 750 : 2000, {}};
+    if (engine::SceneObject* buy = pressableBoundTo(view, "cityupgrade.moneyactivate")) offer.buy.tap = buy;
+    else if (engine::SceneObject* open = pressableBoundTo(view, "cityupgrade.cityupopen")) offer.buy.tap = open;
+    else offer.buy.walk = app::ThumbWalk::Goal{zones.front()->object().path(), {}, 0.8f};
+    return {std::move(offer)};
+}
+
+// The pads on the ground: each stood on until its bar fills. Those of the district opened last come
+// first, as a player moves on to the new streets.
+std::vector<Offer> districtPads(View& view) {
+    const Area newest = newestDistrict(view);
+    std::vector<Offer> all, inNewest;
+    for (const char* type : {"extend", "extend1", "extendslum", "jetskiextend", "shipextend", "planextend"})
+        for (engine::Component* pad : view.all(type)) {
+            if (view.avoided(pad->object().path())) continue;
+            nlohmann::json price = View::field(*pad, "money");
+            if (!price.is_number_integer()) continue;
+            Offer offer{std::string(type) + " " + pad->object().path(), price.get<int>(), {}};
+            offer.buy.walk = app::ThumbWalk::Goal{pad->object().path(), {}, 0.6f};
+            if (newest.any && newest.contains(pad->object().position())) inNewest.push_back(offer);
+            all.push_back(std::move(offer));
+        }
+    const int money = view.saved("money", 100);
+    for (const Offer& o : inNewest)
+        if (o.price <= money) return inNewest;
+    return all;
+}
+
 bool arrestable(View& view, engine::Component& criminal) {
     const engine::SceneObject& o = criminal.object();
     return View::field(criminal, "dead") == false && View::field(criminal, "kidnapper") != true &&
@@ -243,7 +289,17 @@ std::optional<Intent> CloseStationPanels::next(View& view) {
     return std::nullopt;
 }
 
-std::vector<BuyCheapest::Source> shops() { return {stationOffers}; }
+std::vector<BuyCheapest::Source> shops() { return {stationOffers, cityLevels, districtPads}; }
+
+std::optional<Intent> CloseCityPanel::next(View& view) {
+    for (engine::Component* hub : view.all("cityupgrade")) {
+        engine::SceneObject* panel = named(view, *hub, "cityupgradepanel");
+        if (!panel || !panel->activeInHierarchy()) continue;
+        if (engine::SceneObject* close = pressableBoundTo(view, "cityupgrade.cityupclose"))
+            return Intent{"close " + panel->path(), {}, close};
+    }
+    return std::nullopt;
+}
 
 std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     std::vector<std::unique_ptr<Strategy>> s;
@@ -255,6 +311,7 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     // A station's hiring panel covers the thumb's place: bought from, or closed, before walking on.
     s.push_back(std::make_unique<CloseStationPanels>());
     s.push_back(std::make_unique<BuyCheapest>(shops()));
+    s.push_back(std::make_unique<CloseCityPanel>());
     s.push_back(std::make_unique<Deliver>(false));
     s.push_back(std::make_unique<Arrest>());
     s.push_back(std::make_unique<Deliver>(true));

@@ -61,7 +61,9 @@ private:
     std::vector<Source> sources_;
 };
 
-// The shops the bot knows: the police stations' levels and hiring slots.
+// The shops the bot knows: the police stations' levels and hiring slots, the city levels (the city
+// zone's button, then the panel's buy button) and the expansion pads it can afford, those of the
+// district opened last first.
 std::vector<BuyCheapest::Source> shops();
 
 // The stations' offers: each station level and each step of an open hiring slot, at its price. Each is
@@ -74,6 +76,13 @@ std::vector<Offer> stationOffers(View& view);
 class CloseStationPanels : public Strategy {
 public:
     const char* name() const override { return "close station panels"; }
+    std::optional<Intent> next(View& view) override;
+};
+
+// The city-upgrade panel left open after a purchase is closed, so that the thumb can walk again.
+class CloseCityPanel : public Strategy {
+public:
+    const char* name() const override { return "close the city panel"; }
     std::optional<Intent> next(View& view) override;
 };
 
