@@ -3,20 +3,12 @@
 // the city buttons checked, and a restart that finds the city as it was bought.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/app/sim/RunFixture.hpp"
 
 namespace sim {
 namespace {
 
-std::string readScript(const char* name) {
-    std::ifstream in(std::string(PRECINCT_SIM_TESTS_DIR) + "/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::readScript;
 
 class CityGrowth : public testing::RunFixture {};
 
