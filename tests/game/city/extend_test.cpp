@@ -98,6 +98,17 @@ TEST_F(PadTest, LeavingEmptiesTheBarAndOnlyAnEntryWithEnoughMoneyStartsIt) {
     EXPECT_EQ(saved(Key::money), 700);
 }
 
+TEST_F(PadTest, MoneySpentWhileTheBarFillsDoesNotStopTheBuy) {
+    saved(Key::money, 300);
+    more = [this](engine::Scene& s) { first = &pad<extend>(s, "Pad1", {10, 0, 0}, 300); };
+    play();
+    stand({10, 0, 0});
+    saved(Key::money, 100);  // spent elsewhere meanwhile
+    run(2.0);
+    EXPECT_EQ(saved(Key::extend), 1);
+    EXPECT_EQ(saved(Key::money), -200) << "kept as designed: the price is taken when the bar is full";
+}
+
 TEST_F(PadTest, OnlyTheOfficersBodyCountsNotHisSensingTrigger) {
     saved(Key::money, 300);
     more = [this](engine::Scene& s) { first = &pad<extend>(s, "Pad1", {10, 0, 0}, 300); };
