@@ -71,5 +71,29 @@ TEST_F(Checks, ABrokenRuleFailsTheLoadNamingTheFileTheObjectAndTheType) {
     EXPECT_TRUE(events.empty()) << "nothing of a refused scene woke";
 }
 
+// A link of a chain: its rule follows `next` to another link, so it holds only once every object's
+// fields are in, whichever comes first in the file.
+class Link : public Component {
+public:
+    Ref<Link> next;
+    static void describe(TypeBuilder<Link>& t) {
+        t.field("next", &Link::next).check([](const Link& link) -> std::string {
+            if (!link.next) return "a link needs a next link";
+            if (!link.next->next) return "its next link " + link.next->object().path() + " has no next link";
+            return {};
+        });
+    }
+};
+
+TEST_F(Checks, ARuleMayFollowReferencesToObjectsSetLaterInTheFile) {
+    engine.types().add<Link>("Link");
+    EXPECT_EQ(loadError(R"({"objects": [{"name": "A", "components": [{"type": "Link", "next": "/B"}]},
+        {"name": "B", "components": [{"type": "Link", "next": "/A"}]}]})"),
+              "(loaded without error)");
+    const std::string broken = loadError(R"({"objects": [{"name": "A", "components": [{"type": "Link", "next": "/B"}]},
+        {"name": "B", "components": [{"type": "Link"}]}]})");
+    EXPECT_NE(broken.find("/A: Link: its next link /B has no next link"), std::string::npos) << broken;
+}
+
 }  // namespace
 }  // namespace engine::testing
