@@ -55,6 +55,25 @@ TEST_F(BotRun, FromAFreshStartItReachesRankTwoInTheCityThroughTouchesAndDrawsThe
     EXPECT_EQ(lines, 2u) << "money and rank";
 }
 
+TEST_F(BotRun, WithMoneyAndTheCityButtonIntroducedItBuysCityLevelsAndPadsThroughTouches) {
+    std::optional<BotDriver> bot;
+    withRunner = [&](Runner& runner) {
+        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
+        runner.setDriver(&*bot);
+    };
+    options.quiet = true;
+    Result r = run("1", R"({"pref":"money","value":20000}
+{"pref":"rank","value":2}
+{"pref":"cityupbutton","value":1})", 90.0);  // the cheaper station steps come first
+    ASSERT_EQ(r.status, 0) << r.text();
+    EXPECT_EQ(r.lastPref("cityupgrade"), 1) << "the first level, through the zone, its button and the panel";
+    EXPECT_FALSE(r.lastPref("extend").is_null()) << "a pad of the district it opened";
+    EXPECT_TRUE(r.ofType("call").empty()) << r.text();
+    const engine::SceneObject* panel = setup().engine().scene().findByPath("/CityHud/CityPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeInHierarchy()) << "closed again";
+}
+
 TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {
     app::GameSetup& g = setup();
     g.loadScene(sceneFile(R"({"objects": [{"name": "Shop"}, {"name": "Pad"}]})"));
