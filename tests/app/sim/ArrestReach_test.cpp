@@ -1,0 +1,87 @@
+// Running into a criminal arrests him wherever the two figures meet, not only where their bodies meet
+// head on: the officer steered with the thumb at run and walk speed from four sides and at the frame
+// rates of real displays, passing the criminal dead on, half a body to the side, or arm against arm.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/common/Query.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/input/Input.hpp"
+#include "game/arrests/thief.hpp"
+#include "tests/app/sim/RunFixture.hpp"
+
+namespace sim {
+namespace {
+
+struct Side {
+    const char* name;
+    float x, z;  // the way the officer runs
+};
+constexpr Side kSides[] = {{"north", 0, 1}, {"east", 1, 0}, {"south", 0, -1}, {"west", -1, 0}};
+
+// Centre to centre across the way he runs. The figures' arms reach 0.485 from their centres, so at 0.93
+// the arms still brush past each other; at 1.3 there is daylight between them.
+constexpr float kHeadOn = 0.0f, kHalfBody = 0.5f, kArmAgainstArm = 0.93f, kClear = 1.3f;
+
+class ArrestReach : public testing::RunFixture {
+protected:
+    // One pass at the criminal from 3 units away; true if he was arrested on the way.
+    bool pass(const Side& side, float across, float drag, float fps) {
+        game.reset();
+        std::filesystem::remove_all(dir / "data");
+        app::GameSetup& g = setup();
+        g.loadScene("1");
+        engine::Engine& e = g.engine();
+        for (int i = 0; i < 120; ++i) e.frame(1.0f / 60.0f);
+        engine::SceneObject* criminal = app::findObject(e, "/Criminals/TutorialGroup/Criminal0");
+        engine::SceneObject* officer = app::findObject(e, "/Officer");
+        if (!criminal || !officer) {
+            ADD_FAILURE() << "the city has no tutorial criminal or officer";
+            return false;
+        }
+        const engine::Vec3 c = criminal->position();
+        const engine::Vec3 start{c.x - side.x * 3.0f + side.z * across, 0.0f, c.z - side.z * 3.0f + side.x * across};
+        officer->setPosition(start);
+        for (int i = 0; i < 10; ++i) e.frame(1.0f / 60.0f);
+
+        auto* input = e.find<engine::Input>();
+        const engine::Vec2 thumb{270, 300};
+        input->pointerDown(3, thumb);
+        e.frame(1.0f / fps);
+        input->pointerMove(3, {thumb.x + side.x * drag, thumb.y + side.z * drag});
+        const auto* caught = criminal->getComponent<game::thief>();
+        // Until he is 2 units past the criminal, or stopped by something else on the way.
+        for (int frames = 0; frames < static_cast<int>(6.0f * fps) && !caught->dead; ++frames) {
+            e.frame(1.0f / fps);
+            const engine::Vec3 at = officer->position();
+            if ((at.x - c.x) * side.x + (at.z - c.z) * side.z > 2.0f) break;
+        }
+        input->pointerUp(3, thumb);
+        return caught->dead;
+    }
+};
+
+TEST_F(ArrestReach, EveryPassWhereTheFiguresMeetArrests) {
+    constexpr float kAcross[] = {kHeadOn, kHalfBody, kArmAgainstArm};
+    constexpr float kRun = 80.0f, kWalk = 30.0f;  // thumb drags in screen pixels
+    for (float fps : {30.0f, 60.0f, 144.0f})
+        for (float drag : {kRun, kWalk})
+            for (int s = 0; s < 4; ++s) {
+                const float across = kAcross[(s + (drag == kRun ? 0 : 1)) % 3];
+                SCOPED_TRACE(std::string(kSides[s].name) + (drag == kRun ? " running" : " walking") + " at " +
+                             std::to_string(static_cast<int>(fps)) + " fps, " + std::to_string(across) +
+                             " to the side");
+                EXPECT_TRUE(pass(kSides[s], across, drag, fps));
+            }
+}
+
+TEST_F(ArrestReach, PassingWithRoomBetweenArrestsNobody) {
+    EXPECT_FALSE(pass(kSides[1], kClear, 80.0f, 60.0f));
+    EXPECT_FALSE(pass(kSides[2], -kClear, 30.0f, 144.0f));
+}
+
+}  // namespace
+}  // namespace sim
