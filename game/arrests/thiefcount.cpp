@@ -1,5 +1,6 @@
 #include "game/arrests/thiefcount.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/SceneObject.hpp"
@@ -92,7 +93,16 @@ int thiefcount::donecriminals() const {
 }
 
 void thiefcount::showcount(bool cleared) {
-    if (thiefcounter) thiefcounter->setText(std::to_string(thiefdead) + "/" + std::to_string(thiefcounti));
+    for (game::thief* t : object().getComponentsInChildren<game::thief>())
+        if (std::find(members_.begin(), members_.end(), t) == members_.end()) members_.emplace_back(t);
+    int arrested = 0, total = 0;
+    for (game::thief* t : members_) {
+        // One put away unarrested (a cleared group kept from an earlier start) is no longer counted.
+        if (!t || !(t->dead || t->object().activeInHierarchy())) continue;
+        ++total;
+        if (t->dead) ++arrested;
+    }
+    if (thiefcounter) thiefcounter->setText(std::to_string(arrested) + "/" + std::to_string(total));
     show(thief, !cleared);
     show(thiefcounter, !cleared);
     show(badge, cleared);

@@ -3,6 +3,8 @@
 // stays cleared on later starts once the star level is above 1.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/TypeBuilder.hpp"
 #include "game/state/LevelLoader.hpp"
@@ -14,12 +16,14 @@ class Text;
 
 namespace game {
 
+class thief;
+
 class thiefcount : public engine::Component {
 public:
     // ---- Designer values -------------------------------------------------------------------------
     engine::Ref<engine::Image> thief;        // the group's criminal icon, shown while some are left
     engine::Ref<engine::Image> badge;        // the cleared badge
-    engine::Ref<engine::Text> thiefcounter;  // "done/total"
+    engine::Ref<engine::Text> thiefcounter;  // "arrested/total"
     bool save = false;                     // stays cleared once "starLevel" is above 1
 
     // ---- State -------------------------------------------------------------------------------------
@@ -44,6 +48,10 @@ private:
     int activecriminals() const;
     int donecriminals() const;
     void showcount(bool cleared);
+
+    // The sign reads the group's arrested criminals against all it has had. The counts above follow
+    // the group's recount rules, under which the arrested leave the group and would never show.
+    std::vector<engine::Ref<game::thief>> members_;
 };
 
 }  // namespace game

@@ -70,21 +70,23 @@ TEST_F(ThiefCountTest, ASavedGroupStaysClearedOnceTheStarLevelIsAboveOne) {
     }
 }
 
-// Arrested criminals leave the group for the officer's stack, so a recount shows what is left.
-TEST_F(ThiefCountTest, ARecountShowsTheCriminalsLeftAndLeavesAPoolStarOverAClearedGroup) {
+// Arrested criminals leave the group for the officer's stack; the sign still counts them as arrested
+// out of the whole group.
+TEST_F(ThiefCountTest, ARecountShowsArrestedOfAllAndLeavesAPoolStarOverAClearedGroup) {
     withGroup(2);
     play();
     meet(*members[0]);
     run(1.1);
     call(*gang, "thiefup1");
-    EXPECT_EQ(gang->thiefcounter->text(), "0/1");
+    EXPECT_EQ(gang->thiefcounter->text(), "1/2");
+    EXPECT_EQ(gang->thiefcounti, 1) << "the group's own count is of those left";
     EXPECT_TRUE(countingLook());
     EXPECT_FALSE(stars->staystars[0]->activeSelf());
 
     meet(*members[1]);
     run(1.1);
     call(*gang, "thiefup1");
-    EXPECT_EQ(gang->thiefcounter->text(), "0/0");
+    EXPECT_EQ(gang->thiefcounter->text(), "2/2");
     EXPECT_TRUE(clearedLook());
     EXPECT_TRUE(stars->staystars[0]->activeSelf());
     EXPECT_TRUE(engine::approximately(stars->staystars[0]->position(), {0.0f, 1.5f, 5.0f}));
