@@ -66,6 +66,11 @@ void prison::start() {
 
 bool prison::delivering() const { return delivery_ && engine().scheduler().isRunning(delivery_); }
 
+game::policemain* prison::officerOf(const engine::Collider& other) const {
+    if (other.isTrigger || !other.object().compareTag("police")) return nullptr;
+    return other.object().getComponentInParent<game::policemain>();
+}
+
 void prison::onTriggerEnter(engine::Collider& other) {
     if (other.object().compareTag("policehelp")) {
         auto* helper = other.object().getComponentInParent<game::policehelper>();
@@ -75,13 +80,17 @@ void prison::onTriggerEnter(engine::Collider& other) {
         policehelp();
         return;
     }
-    if (other.isTrigger || !other.object().compareTag("police")) return;
-    auto* officer = other.object().getComponentInParent<game::policemain>();
+    auto* officer = officerOf(other);
     if (!officer) return;
     // A delivery still running has paid for the detainees it is jailing: walking out and back in
     // must not pay them again nor start a second delivery.
     if (officer->detainee <= 0 || delivering()) showpanel();
     else deliver(*officer);
+}
+
+void prison::onTriggerStay(engine::Collider& other) {
+    auto* officer = officerOf(other);
+    if (officer && officer->detainee > 0 && !delivering()) deliver(*officer);
 }
 
 void prison::onTriggerExit(engine::Collider& other) {

@@ -54,6 +54,9 @@ public:
     void start() override;
     void update() override;
     void onTriggerEnter(engine::Collider& other) override;
+    // An officer still on the pad whose stack has filled since he walked on (a criminal lifted onto it
+    // a moment after he arrived) is served without walking off and back.
+    void onTriggerStay(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
 
     static void describe(engine::TypeBuilder<prison>& t);
@@ -62,6 +65,7 @@ private:
     // Jails the officer's detainees, top first, one every 0.2 s, and ends the delivery.
     engine::Routine DoCheck();
     void showpanel();
+    game::policemain* officerOf(const engine::Collider& other) const;
     void deliver(game::policemain& officer);
     void pay(int detainees);
     void jail(engine::SceneObject& detainee);

@@ -243,7 +243,7 @@ TEST_F(PrisonTest, ACriminalLandingOnTheStackDuringADeliveryIsJailedPaidAndCount
     EXPECT_EQ(savedMoney(), 100 + 3 * 60) << "each paid once";
 }
 
-TEST_F(PrisonTest, ACriminalLandingAfterTheDeliveryIsCarriedUntilTheNextOne) {
+TEST_F(PrisonTest, ACriminalLandingAfterTheDeliveryIsDeliveredWhileTheOfficerStaysOnThePad) {
     play();
     thief& late = criminal("Late", {30.0f, 0.0f, 10.0f});
     carrying(1);
@@ -252,16 +252,19 @@ TEST_F(PrisonTest, ACriminalLandingAfterTheDeliveryIsCarriedUntilTheNextOne) {
     walkIn();
     run(0.4);
     ASSERT_FALSE(jail->delivering()) << "the delivery is over before he lands";
+    EXPECT_EQ(savedMoney(), 100 + 60);
     run(0.8);
-    EXPECT_EQ(late.object().parent(), &stack());
-    EXPECT_EQ(officer->detainee, 1);
-    EXPECT_TRUE(officer->carry) << "someone is on the stack";
+    EXPECT_TRUE(inCell(late, 1)) << "he is jailed without the officer walking off and back";
+    run(0.3);
+    EXPECT_EQ(savedMoney(), 100 + 2 * 60);
+    EXPECT_EQ(officer->detainee, 0);
+    EXPECT_FALSE(officer->carry);
+
+    // Walking off and back with nothing on the stack pays nothing more.
     walkOut();
     walkIn();
     run(0.5);
     EXPECT_EQ(savedMoney(), 100 + 2 * 60);
-    EXPECT_EQ(officer->detainee, 0);
-    EXPECT_FALSE(officer->carry);
 }
 
 TEST_F(PrisonTest, ArrestedCriminalsAreDeliveredAndPaidFromTheStreetToTheCells) {
