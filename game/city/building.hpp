@@ -1,5 +1,7 @@
 // A building the follow camera can make see-through: holds its see-through material and remembers its
-// own, so the camera can put either on while the building stands between it and the officer.
+// own, so the camera can put either on while the building stands between it and the officer. A building
+// of several parts (walls under one holder, each tagged "building") turns see-through as a whole: every
+// part that wears its material.
 #pragma once
 
 #include <string>
@@ -12,9 +14,11 @@ namespace game {
 class building : public engine::Component {
 public:
     std::string alpha;  // designer value: the see-through material's name
-    std::string fm;     // the building's own material, read from its mesh renderer on its first frame
+    std::string fm;     // its own material, read on its first frame from its own mesh or its first tagged part's
 
     void start() override;
+    // Puts `alpha` on every part wearing `fm`, or `fm` back on every part wearing `alpha`.
+    void seethrough(bool on);
 
     static void describe(engine::TypeBuilder<building>& t) { t.field("alpha", &building::alpha); }
 };

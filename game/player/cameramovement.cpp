@@ -11,7 +11,6 @@
 #include "engine/core/Time.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "game/city/building.hpp"
 #include "game/player/VehicleMode.hpp"
@@ -114,24 +113,23 @@ void cameramovement::seethrough() {
 
     // Rank gates share the "building" tag without being see-through buildings: those count as
     // anything else, and give the remembered building its look back.
-    auto* seen = hit->object && hit->object->compareTag("building") ? hit->object->getComponent<game::building>()
-                                                                     : nullptr;
+    auto* seen = hit->object && hit->object->compareTag("building")
+                     ? hit->object->getComponentInParent<game::building>()
+                     : nullptr;
     if (!seen) {
         restorebuilding();
         return;
     }
     // Straight from one building onto the next: the first must not stay see-through for good.
     if (building && building != &seen->object()) restorebuilding();
-    if (auto* mesh = seen->getComponent<engine::MeshRenderer>()) mesh->setMaterial(seen->alpha);
+    seen->seethrough(true);
     building = &seen->object();
 }
 
 void cameramovement::restorebuilding() {
     // A building destroyed meanwhile reads as unset: nothing to give back.
     if (building) {
-        auto* held = building->getComponent<game::building>();
-        auto* mesh = building->getComponent<engine::MeshRenderer>();
-        if (held && mesh) mesh->setMaterial(held->fm);
+        if (auto* held = building->getComponent<game::building>()) held->seethrough(false);
     }
     building = nullptr;
 }

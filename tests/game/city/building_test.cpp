@@ -87,5 +87,31 @@ TEST_F(SeeThroughTest, AnUntaggedWallWithAHolderIsNotMadeSeeThrough) {
     EXPECT_EQ(look(w), "building");
 }
 
+// A prison: walls tagged "building" under one holder with no mesh of its own, and a floor of another
+// material. Whichever wall the ray meets, every wall fades, and every wall comes back.
+TEST_F(SeeThroughTest, ABuildingOfSeveralWallsTurnsSeeThroughAsAWhole) {
+    engine::SceneObject& block = engine.scene().createObject("Block");
+    engine::SceneObject& front = wall("Front", -5.0f, false);
+    engine::SceneObject& back = wall("Back", -3.0f, false);
+    engine::SceneObject& floor = engine.scene().createObject("Floor", &block);
+    add<engine::MeshRenderer>(floor).setMaterial("concrete");
+    front.setParent(&block, true);
+    back.setParent(&block, true);
+    add<building>(block).alpha = "building_seethrough";
+    frames(2);
+    EXPECT_EQ(block.getComponent<building>()->fm, "building") << "the walls' material, not the floor's";
+    EXPECT_EQ(look(front), "building_seethrough");
+    EXPECT_EQ(look(back), "building_seethrough");
+    EXPECT_EQ(look(floor), "concrete");
+    EXPECT_EQ(follow->building, &block);
+
+    add<engine::BoxCollider>(officer->object());
+    block.setPosition({30.0f, 0.0f, 0.0f});
+    frames(3);
+    EXPECT_EQ(look(front), "building");
+    EXPECT_EQ(look(back), "building");
+    EXPECT_EQ(follow->building, nullptr);
+}
+
 }  // namespace
 }  // namespace game::testing
