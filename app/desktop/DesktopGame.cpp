@@ -179,6 +179,7 @@ nlohmann::json DesktopGame::drawStats() {
         {"uiButtons", uiStats_.buttons},
         {"uiSliders", uiStats_.sliders},
         {"worldPanels", uiStats_.worldPanels},
+        {"texts", UiDrawer::shownTexts(engine())},
         {"cjkFont", imgui_.hasCjkFont()},
         {"glRenderer", window_.glRenderer()},
         {"tools", tools_->report()},

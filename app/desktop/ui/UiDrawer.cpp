@@ -47,13 +47,30 @@ struct UiDrawer::Mapper {
     }
 };
 
-void UiDrawer::noteTexts(engine::Engine& engine) {
+namespace {
+
+template <class Visit>
+void forEachShownText(engine::Engine& engine, const Visit& visit) {
     auto* ui = engine.find<engine::UiSystem>();
     if (!ui) return;
     for (engine::Canvas* canvas : ui->canvases())
         ui->forEachInDrawOrder(*canvas, [&](engine::SceneObject& o, const engine::UiPlacement&) {
-            if (auto* text = o.getComponent<engine::Text>(); text && text->enabled()) imgui_.noteText(text->text());
+            if (auto* text = o.getComponent<engine::Text>(); text && text->enabled()) visit(text->text());
         });
+}
+
+}  // namespace
+
+void UiDrawer::noteTexts(engine::Engine& engine) {
+    forEachShownText(engine, [&](const std::string& text) { imgui_.noteText(text); });
+}
+
+std::vector<std::string> UiDrawer::shownTexts(engine::Engine& engine) {
+    std::vector<std::string> texts;
+    forEachShownText(engine, [&](const std::string& text) {
+        if (!text.empty()) texts.push_back(text);
+    });
+    return texts;
 }
 
 UiStats UiDrawer::draw(engine::Engine& engine, const CameraView& view, const ScreenMap& screen, ImDrawList& list,

@@ -4,7 +4,9 @@
 // UiSystem does that from the touches the window feeds it.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <imgui.h>
 
@@ -41,6 +43,8 @@ public:
 
     // Notes every text's characters with the ImGui layer, so that the fonts have them before the frame.
     void noteTexts(engine::Engine& engine);
+    // Every text on a shown canvas, in draw order: what a screenshot's sidecar lists.
+    static std::vector<std::string> shownTexts(engine::Engine& engine);
     // `pointer` is where finger 0 is held, if it is, to show buttons pressed.
     UiStats draw(engine::Engine& engine, const CameraView& view, const ScreenMap& screen, ImDrawList& list,
                  const engine::Vec2* pointer);

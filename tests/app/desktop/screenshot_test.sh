@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Starts the desktop game under Xvfb on a small city block, takes a screenshot after a few game seconds
 # and checks it. Exit 77 (skipped) when xvfb-run is not installed.
-# Usage: screenshot_test.sh PRECINCT CHECKER SCENE SECONDS [GAME OPTIONS...]; with --inspector among
-# the options the checker also looks for the inspector's view of the officer.
+# Usage: screenshot_test.sh PRECINCT CHECKER SCENE SECONDS [OPTIONS...]; with --inspector among the
+# options the checker also looks for the inspector's view of the officer; --text=T goes to the checker
+# only (T must be shown), everything else to the game.
 set -euo pipefail
 game="$1" checker="$2" scene="$3" seconds="$4"
 shift 4
-check_inspector=""
-for option in "$@"; do [ "$option" = "--inspector" ] && check_inspector="--inspector"; done
+checks=() game_options=()
+for option in "$@"; do
+    case "$option" in
+        --inspector) checks+=("$option"); game_options+=("$option") ;;
+        --text=*) checks+=("$option") ;;
+        *) game_options+=("$option") ;;
+    esac
+done
 if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "skipped: xvfb-run is not installed (scripts/install-deps installs xvfb)"
     exit 77
@@ -20,9 +27,9 @@ game_asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 trap 'rm -rf "$work"' EXIT
 # -a picks a free display number, so parallel test runs do not collide.
 if ! ASAN_OPTIONS="$game_asan" xvfb-run -a -s "-screen 0 540x960x24" "$game" --data-dir "$work/data" --scene "$scene" \
-        --screenshot "$work/shot.png" --after "$seconds" "$@" >"$work/game.log" 2>&1; then
+        --screenshot "$work/shot.png" --after "$seconds" ${game_options[@]+"${game_options[@]}"} >"$work/game.log" 2>&1; then
     echo "the game failed under Xvfb:"
     cat "$work/game.log"
     exit 1
 fi
-"$checker" "$work/shot.png" "$work/shot.json" $check_inspector
+"$checker" "$work/shot.png" "$work/shot.json" ${checks[@]+"${checks[@]}"}

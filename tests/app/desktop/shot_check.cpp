@@ -1,20 +1,31 @@
 // Checks a screenshot of the desktop game: the picture is a real frame (many colours, no colour
 // covering nearly all of it) and its drawing counts show that both the world and the UI were drawn.
-// With --inspector, the inspector must be open on the officer, listing his fields and run-time state.
-// Usage: desktop_shot_check SHOT.png SHOT.json [--inspector]; prints what it found, exit 0 when all is well.
+// With --inspector, the inspector must be open on the officer, listing his fields and run-time state;
+// each --text=T needs the text T shown on a canvas.
+// Usage: desktop_shot_check SHOT.png SHOT.json [--inspector] [--text=T...]; prints what it found, exit 0
+// when all is well.
 #include <cstdio>
 #include <algorithm>
 #include <fstream>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 int main(int argc, char** argv) {
-    const bool inspector = argc == 4 && std::string(argv[3]) == "--inspector";
-    if (argc != 3 && !inspector) {
-        std::fprintf(stderr, "usage: desktop_shot_check SHOT.png SHOT.json [--inspector]\n");
+    bool inspector = false;
+    std::vector<std::string> texts;
+    bool usage = argc < 3;
+    for (int i = 3; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--inspector") inspector = true;
+        else if (option.rfind("--text=", 0) == 0) texts.push_back(option.substr(7));
+        else usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: desktop_shot_check SHOT.png SHOT.json [--inspector] [--text=T...]\n");
         return 2;
     }
     int width = 0, height = 0, channels = 0;
@@ -71,5 +82,11 @@ int main(int argc, char** argv) {
         require(lists("fields", "capacity") && lists("fields", "detainpoint"), "the officer's designer fields are not listed");
         require(lists("state", "money") && lists("state", "detainee"), "the officer's run-time state is not listed");
     }
+    const nlohmann::json shown = stats.value("texts", nlohmann::json::array());
+    for (const std::string& text : texts)
+        if (std::find(shown.begin(), shown.end(), text) == shown.end()) {
+            std::fprintf(stderr, "FAIL: the text \"%s\" is not shown\n", text.c_str());
+            ++failures;
+        }
     return failures ? 1 : 0;
 }

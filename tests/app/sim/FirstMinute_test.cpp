@@ -1,6 +1,7 @@
-// Running into a criminal arrests him wherever the two figures meet, not only where their bodies meet
-// head on: the officer steered with the thumb at run and walk speed from four sides and at the frame
-// rates of real displays, passing the criminal dead on, half a body to the side, or arm against arm.
+// The city's first minute as a new player meets it. Running into a criminal arrests him wherever the two
+// figures meet, not only where their bodies meet head on: the officer steered with the thumb at run and
+// walk speed from four sides and at the frame rates of real displays, passing the criminal dead on, half
+// a body to the side, or arm against arm. The prison does not hide the officer behind its walls.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "app/common/Query.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "game/arrests/thief.hpp"
 #include "tests/app/sim/RunFixture.hpp"
 
@@ -26,16 +28,22 @@ constexpr Side kSides[] = {{"north", 0, 1}, {"east", 1, 0}, {"south", 0, -1}, {"
 // the arms still brush past each other; at 1.3 there is daylight between them.
 constexpr float kHeadOn = 0.0f, kHalfBody = 0.5f, kArmAgainstArm = 0.93f, kClear = 1.3f;
 
-class ArrestReach : public testing::RunFixture {
+class FirstMinute : public testing::RunFixture {
 protected:
-    // One pass at the criminal from 3 units away; true if he was arrested on the way.
-    bool pass(const Side& side, float across, float drag, float fps) {
+    // The city from a fresh data folder, two seconds in.
+    engine::Engine& freshCity() {
         game.reset();
         std::filesystem::remove_all(dir / "data");
         app::GameSetup& g = setup();
         g.loadScene("1");
         engine::Engine& e = g.engine();
         for (int i = 0; i < 120; ++i) e.frame(1.0f / 60.0f);
+        return e;
+    }
+
+    // One pass at the criminal from 3 units away; true if he was arrested on the way.
+    bool pass(const Side& side, float across, float drag, float fps) {
+        engine::Engine& e = freshCity();
         engine::SceneObject* criminal = app::findObject(e, "/Criminals/TutorialGroup/Criminal0");
         engine::SceneObject* officer = app::findObject(e, "/Officer");
         if (!criminal || !officer) {
@@ -64,7 +72,7 @@ protected:
     }
 };
 
-TEST_F(ArrestReach, EveryPassWhereTheFiguresMeetArrests) {
+TEST_F(FirstMinute, EveryPassWhereTheFiguresMeetArrests) {
     constexpr float kAcross[] = {kHeadOn, kHalfBody, kArmAgainstArm};
     constexpr float kRun = 80.0f, kWalk = 30.0f;  // thumb drags in screen pixels
     for (float fps : {30.0f, 60.0f, 144.0f})
@@ -78,9 +86,30 @@ TEST_F(ArrestReach, EveryPassWhereTheFiguresMeetArrests) {
             }
 }
 
-TEST_F(ArrestReach, PassingWithRoomBetweenArrestsNobody) {
+TEST_F(FirstMinute, PassingWithRoomBetweenArrestsNobody) {
     EXPECT_FALSE(pass(kSides[1], kClear, 80.0f, 60.0f));
     EXPECT_FALSE(pass(kSides[2], -kClear, 30.0f, 144.0f));
+}
+
+TEST_F(FirstMinute, ThePrisonsWallsTurnSeeThroughWhileTheOfficerIsBehindThem) {
+    engine::Engine& e = freshCity();
+    engine::SceneObject* officer = app::findObject(e, "/Officer");
+    engine::SceneObject* back = app::findObject(e, "/Station1/Prison/SmallBlock/Back");
+    engine::SceneObject* side = app::findObject(e, "/Station1/Prison/SmallBlock/SideL");
+    ASSERT_TRUE(officer && back && side);
+    auto look = [](engine::SceneObject* o) { return o->getComponent<engine::MeshRenderer>()->materialName(); };
+    EXPECT_EQ(look(back), "stone");
+
+    const engine::Vec3 behind = back->position() + engine::Vec3{0.0f, 0.0f, 1.2f};
+    officer->setPosition(behind);
+    for (int i = 0; i < 60; ++i) e.frame(1.0f / 60.0f);
+    EXPECT_EQ(look(back), "stone_fade");
+    EXPECT_EQ(look(side), "stone_fade") << "the prison fades as a whole";
+
+    officer->setPosition(behind + engine::Vec3{0.0f, 0.0f, -14.0f});
+    for (int i = 0; i < 60; ++i) e.frame(1.0f / 60.0f);
+    EXPECT_EQ(look(back), "stone");
+    EXPECT_EQ(look(side), "stone");
 }
 
 }  // namespace
