@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -77,6 +78,7 @@ void CollectedScene::clear() {
 struct SceneCollector::Context {
     const FigurePose* pose = nullptr;
     bool limbless = false;
+    int* shapes = nullptr;  // counts the figure's own shapes, drawn or culled (not those of figures inside)
 };
 
 bool SceneCollector::shadowVisible(const glm::vec3& centre, float radius, const Sun& sun) const {
@@ -106,6 +108,8 @@ void SceneCollector::visit(engine::SceneObject& object, const glm::mat4& parentW
     glm::mat4 local = transformMatrix(object.localPosition(), object.localRotation(), object.localScale());
     Context inner = context;
     FigurePose pose;
+    std::optional<BlobShadow> blob;
+    int ownShapes = 0;
     auto* animator = object.getComponent<engine::Animator>();
     if (animator && animator->enabled() && !animator->currentState().empty()) {
         pose = poseFromState(animator->currentState(), animator->stateTime(), animator->normalizedTime());
@@ -116,8 +120,10 @@ void SceneCollector::visit(engine::SceneObject& object, const glm::mat4& parentW
         inner.limbless = 2.0f * view_->pixelRadius(kFigureHeight * 0.5f, view_->depthOf(head)) < kLimbsPixels;
         glm::vec3 feet(parentWorld * local * glm::vec4(0, 0, 0, 1));
         float size = glm::length(glm::vec3((parentWorld * local)[0]));
-        // A figure high above the ground (carried on the stack, in a helicopter) casts none.
-        if (feet.y < 1.0f) out.blobs.push_back({{feet.x, 0.0f, feet.z}, (pose.fallen ? 0.7f : 0.45f) * size});
+        // A figure high above the ground (carried on the stack, in a helicopter) casts none; nor does one
+        // with nothing shown (a robber inside a shop, a group of figures that is no figure itself).
+        if (feet.y < 1.0f) blob = BlobShadow{{feet.x, 0.0f, feet.z}, (pose.fallen ? 0.7f : 0.45f) * size};
+        inner.shapes = &ownShapes;
     } else if (context.pose) {
         if (Limb limb = limbOf(object); limb != Limb::None) {
             if (context.limbless) return;
@@ -156,6 +162,7 @@ void SceneCollector::visit(engine::SceneObject& object, const glm::mat4& parentW
                                item.shape != gl::Primitive::Quad && height > 0.05f && !inner.pose;
             float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) + height * height +
                                             glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+            if (inner.shapes) ++*inner.shapes;
             if (!view_->sphereVisible(centre, radius) && !(item.castsShadow && shadowVisible(centre, radius, lastSun_))) {
                 ++out.culled;
                 continue;
@@ -230,6 +237,7 @@ void SceneCollector::visit(engine::SceneObject& object, const glm::mat4& parentW
     }
 
     for (engine::SceneObject* child : object.children()) visit(*child, world, inner, out);
+    if (blob && ownShapes > 0) out.blobs.push_back(*blob);
 }
 
 }  // namespace desktop

@@ -157,6 +157,30 @@ TEST_F(SceneCollectorTest, AnimatedFiguresArePosedFromTheirState) {
     EXPECT_LT(std::abs(up.y), 0.1f) << "a dead figure lies on the ground";
 }
 
+// A soft disc lies under each figure that shows: not under a figure whose shapes are all hidden (a
+// robber inside a shop), nor under an animated group of figures, which has no body of its own.
+TEST_F(SceneCollectorTest, OnlyFiguresThatShowCastABlobShadow) {
+    auto figure = [&](const char* name, engine::SceneObject* parent, engine::Vec3 at) -> engine::SceneObject& {
+        engine::SceneObject& o = scene().createObject(name, parent);
+        o.setPosition(at);
+        o.addComponent<engine::Animator>().controller = "figure";
+        engine::SceneObject& torso = scene().createObject("Torso", &o);
+        shape(torso, "capsule", {0.6f, 1.0f, 0.6f});
+        return o;
+    };
+    engine::SceneObject& group = figure("Group", nullptr, {0, 0, 0});
+    group.child(0)->setActive(false);
+    figure("Member", &group, {2, 0, 0});
+    engine::SceneObject& robber = figure("Robber", nullptr, {-2, 0, 0});
+    robber.child(0)->getComponent<engine::MeshRenderer>()->setEnabled(false);
+    frames(1);
+
+    collect();
+    ASSERT_EQ(out.blobs.size(), 1u);
+    EXPECT_NEAR(out.blobs[0].centre.x, 2.0f, 1e-4f) << "under the group's member only";
+    EXPECT_EQ(out.posedFigures, 3);
+}
+
 TEST_F(SceneCollectorTest, EffectsLightAndIndicatorsAreGathered) {
     engine::SceneObject& sun = scene().createObject("Sun");
     sun.setEulerAngles({90, 0, 0});  // shining straight down
