@@ -239,6 +239,8 @@ int DesktopGame::run() {
         if (tools_->timeToQuit()) quit_ = true;
         waitForNextFrame(fps);
     }
+    // The player asked to quit: the window goes now, whatever the engine's shutdown still has to do.
+    window_.hide();
     if (options_.quitAfter) std::printf("{\"frames\": %ld, \"seconds\": %.3f}\n", frames_, secondsSince(wallStart));
     if (options_.screenshot) {
         engine::log::error("the window was closed before the screenshot was taken; " + options_.screenshot->string() +

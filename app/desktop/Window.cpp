@@ -82,6 +82,10 @@ Window::Window(const WindowSettings& settings) {
     watchDisplay(window_, displayLost_);
 }
 
+void Window::hide() {
+    if (window_ && !displayLost_) SDL_HideWindow(window_);
+}
+
 Window::~Window() {
     // Closing a dead connection makes Xlib exit() from inside; the process ends soon anyway.
     if (displayLost_) return;

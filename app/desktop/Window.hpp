@@ -44,6 +44,8 @@ public:
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
     void swap();
+    // Takes the window off the screen at once, before a shutdown that may take a moment.
+    void hide();
     // True once the connection to the display is gone (the X server quit or was killed): the window
     // can show nothing more, and the game should end.
     bool displayLost() const { return displayLost_; }

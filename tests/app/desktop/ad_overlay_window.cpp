@@ -130,5 +130,13 @@ TEST_F(AdOverlayWindow, AVideoWatchedToItsEndPaysAndTheGameTimeStoodStill) {
     EXPECT_LT(game->engine().time().time() - before, 1.5) << "15 s under the ad were not game time";
 }
 
+TEST_F(AdOverlayWindow, QuittingTakesTheWindowOffTheScreenBeforeTheShutdown) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(game->run(), 0);
+    EXPECT_TRUE(SDL_GetWindowFlags(game->window().sdl()) & SDL_WINDOW_HIDDEN) << "hidden while the game is still alive";
+}
+
 }  // namespace
 }  // namespace desktop
