@@ -46,6 +46,7 @@ DesktopGame::DesktopGame(const DesktopOptions& options)
       ads_(imgui_),
       adTools_(imgui_) {
     frameOverlay_.shown = options.frameOverlay;
+    notePauseTexts(imgui_);
     input_ = std::make_unique<InputBridge>(engine().get<engine::Input>());
     if (auto* screen = engine().find<engine::Screen>()) {
         screen->width = window_.pixelWidth();

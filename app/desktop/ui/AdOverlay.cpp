@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "app/desktop/ui/ImGuiLayer.hpp"
+#include "engine/core/Color.hpp"
 #include "engine/services/LocalAdService.hpp"
 
 namespace desktop {
@@ -99,6 +100,11 @@ AdOverlayState AdOverlay::draw(engine::LocalAdService& ads, float width, float h
     return state;
 }
 
+ImU32 bannerTextColour(const engine::Color& strip) {
+    const float luminance = 0.3f * strip.r + 0.59f * strip.g + 0.11f * strip.b;
+    return luminance < 0.5f ? IM_COL32(240, 240, 245, 255) : IM_COL32(40, 40, 50, 255);
+}
+
 void AdOverlay::drawBanners(engine::LocalAdService& ads, float width, float height, AdOverlayState& state) {
     for (const auto& banner : ads.banners()) {
         if (!banner.shown) continue;
@@ -107,12 +113,13 @@ void AdOverlay::drawBanners(engine::LocalAdService& ads, float width, float heig
         ImGui::SetNextWindowPos({0, bottom ? height - bannerHeight : 0});
         ImGui::SetNextWindowSize({width, bannerHeight});
         const engine::Color& bg = banner.background;
-        ImU32 colour = bg.a > 0 ? ImGui::ColorConvertFloat4ToU32({bg.r, bg.g, bg.b, 1.0f}) : IM_COL32(245, 245, 245, 255);
+        const engine::Color strip = bg.a > 0 ? engine::Color{bg.r, bg.g, bg.b, 1.0f} : engine::Color{0.96f, 0.96f, 0.96f, 1.0f};
+        ImU32 colour = ImGui::ColorConvertFloat4ToU32({strip.r, strip.g, strip.b, 1.0f});
         ImGui::PushStyleColor(ImGuiCol_WindowBg, colour);
         ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
         std::string id = "##banner-" + banner.adUnitId;
         ImGui::Begin(id.c_str(), nullptr, kOverlayFlags);
-        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(40, 40, 50, 255));
+        ImGui::PushStyleColor(ImGuiCol_Text, bannerTextColour(strip));
         ImGui::SetCursorPos({12, 16});
         ImGui::TextUnformatted(banner.loaded ? kBannerLoaded : kBannerLoading);
         ImGui::PopStyleColor();

@@ -12,6 +12,7 @@
 
 namespace engine {
 class LocalAdService;
+struct Color;
 }
 
 namespace desktop {
@@ -28,6 +29,9 @@ struct AdOverlayState {
     // targets, and a test's.
     ImVec2 closeMin, closeMax, learnMoreMin, learnMoreMax;
 };
+
+// The banner's text colour: dark on a light strip, light on a dark one, so it always reads.
+ImU32 bannerTextColour(const engine::Color& strip);
 
 class AdOverlay {
 public:

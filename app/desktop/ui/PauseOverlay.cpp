@@ -2,7 +2,19 @@
 
 #include <imgui.h>
 
+#include "app/desktop/ui/ImGuiLayer.hpp"
+
 namespace desktop {
+
+namespace {
+constexpr const char* kPaused = "暂停 Paused";
+constexpr const char* kResume = "继续 Resume";
+constexpr const char* kQuit = "退出 Quit";
+}  // namespace
+
+void notePauseTexts(ImGuiLayer& imgui) {
+    for (const char* text : {kPaused, kResume, kQuit}) imgui.noteText(text);
+}
 
 PauseChoice drawPauseOverlay(float width, float height) {
     PauseChoice choice;
@@ -12,11 +24,11 @@ PauseChoice drawPauseOverlay(float width, float height) {
     ImGui::SetNextWindowPos({(width - size.x) * 0.5f, (height - size.y) * 0.5f});
     ImGui::SetNextWindowSize(size);
     ImGui::Begin("##pause", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::SetCursorPosX((size.x - ImGui::CalcTextSize("Paused").x) * 0.5f);
-    ImGui::TextUnformatted("Paused");
+    ImGui::SetCursorPosX((size.x - ImGui::CalcTextSize(kPaused).x) * 0.5f);
+    ImGui::TextUnformatted(kPaused);
     ImGui::Spacing();
-    if (ImGui::Button("Resume", {size.x - 16, 44})) choice.resume = true;
-    if (ImGui::Button("Quit", {size.x - 16, 44})) choice.quit = true;
+    if (ImGui::Button(kResume, {size.x - 16, 44})) choice.resume = true;
+    if (ImGui::Button(kQuit, {size.x - 16, 44})) choice.quit = true;
     ImGui::End();
     return choice;
 }
