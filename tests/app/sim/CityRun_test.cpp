@@ -71,5 +71,23 @@ TEST_F(CityRun, TheSameSeedAndScriptGiveTheSameTraceByteForByte) {
     EXPECT_EQ(trace.str(), first);
 }
 
+// The first minute at the frame rates of real displays: every criminal walked into is arrested on the
+// way, and the three are delivered.
+TEST_F(CityRun, TheFirstDeliveryMissesNoArrestAtThirtySixtyOrAHundredAndFortyFourFps) {
+    for (int fps : {30, 60, 144}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        game.reset();
+        trace.str("");
+        std::filesystem::remove_all(dir / "data");
+        options.fps = fps;
+        Result r = run("1", readScript("city_first_delivery.jsonl"), 30.0);
+        ASSERT_EQ(r.status, 0) << r.text();
+        auto stack = r.ofType("field");
+        ASSERT_GE(stack.size(), 1u);
+        EXPECT_EQ(stack[0]["value"], 3) << "all three on the stack";
+        EXPECT_EQ(r.lastPref("money"), 100 + 3 * 60);
+    }
+}
+
 }  // namespace
 }  // namespace sim
