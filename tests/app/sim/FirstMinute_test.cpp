@@ -1,7 +1,7 @@
 // The city's first minute as a new player meets it. Running into a criminal arrests him wherever the two
 // figures meet, not only where their bodies meet head on: the officer steered with the thumb at run and
 // walk speed from four sides and at the frame rates of real displays, passing the criminal dead on, half
-// a body to the side, or arm against arm. The prison does not hide the officer behind its walls.
+// a body to the side, or arm against arm. Neither the prison nor a tree hides the officer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,6 +110,29 @@ TEST_F(FirstMinute, ThePrisonsWallsTurnSeeThroughWhileTheOfficerIsBehindThem) {
     for (int i = 0; i < 60; ++i) e.frame(1.0f / 60.0f);
     EXPECT_EQ(look(back), "stone");
     EXPECT_EQ(look(side), "stone");
+}
+
+TEST_F(FirstMinute, ATreeBetweenTheCameraAndTheOfficerFadesAndBlocksNobody) {
+    engine::Engine& e = freshCity();
+    engine::SceneObject* officer = app::findObject(e, "/Officer");
+    engine::SceneObject* crown = app::findObject(e, "/Park/ParkTree0/Crown");
+    ASSERT_TRUE(officer && crown);
+    auto look = [&] { return crown->getComponent<engine::MeshRenderer>()->materialName(); };
+    EXPECT_EQ(look(), "tree_leaf");
+
+    const engine::Vec3 tree = crown->parent()->position();
+    officer->setPosition(tree + engine::Vec3{0.0f, 0.0f, 2.0f});
+    for (int i = 0; i < 60; ++i) e.frame(1.0f / 60.0f);
+    EXPECT_EQ(look(), "tree_leaf_fade");
+
+    // Walking through where the crown hangs: the officer's body does not bump into it.
+    auto* input = e.find<engine::Input>();
+    input->pointerDown(3, {270, 300});
+    e.frame(1.0f / 60.0f);
+    input->pointerMove(3, {270, 220});  // down the screen: south, through the tree
+    for (int i = 0; i < 90; ++i) e.frame(1.0f / 60.0f);
+    input->pointerUp(3, {270, 220});
+    EXPECT_LT(officer->position().z, tree.z - 1.0f) << "he walked on past the trunk's line";
 }
 
 }  // namespace
