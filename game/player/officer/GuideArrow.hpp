@@ -3,6 +3,8 @@
 // chose (the station, the weapon shop), or to the police car.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Vec3.hpp"
 
 namespace engine {
@@ -29,9 +31,16 @@ public:
 
 private:
     void turn(const engine::Vec3& point);
+    // Where to point for `point` the way he can walk there: the first bend of the walkable path, so
+    // that from behind the prison the arrow leads round it to the pad, not through its walls; `point`
+    // itself where no path is known.
+    engine::Vec3 wayTo(const engine::Vec3& point);
 
     policemain& officer_;
     bool warnedNoVehicle_ = false;
+    // The last path asked for, kept while neither end has moved far.
+    engine::Vec3 pathFrom_, pathTo_;
+    std::vector<engine::Vec3> path_;
 };
 
 }  // namespace game

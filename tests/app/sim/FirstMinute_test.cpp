@@ -11,8 +11,10 @@
 #include "app/common/Query.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/arrests/thief.hpp"
+#include "game/player/policemain.hpp"
 #include "tests/app/sim/RunFixture.hpp"
 
 namespace sim {
@@ -133,6 +135,32 @@ TEST_F(FirstMinute, ATreeBetweenTheCameraAndTheOfficerFadesAndBlocksNobody) {
     for (int i = 0; i < 90; ++i) e.frame(1.0f / 60.0f);
     input->pointerUp(3, {270, 220});
     EXPECT_LT(officer->position().z, tree.z - 1.0f) << "he walked on past the trunk's line";
+}
+
+// With the stack nearly full the arrow leads to the delivery pad in front of the prison: from behind
+// the prison it points the way round, never through its walls.
+TEST_F(FirstMinute, TheFullStacksArrowLeadsRoundThePrisonToThePad) {
+    engine::Engine& e = freshCity();
+    engine::SceneObject* officer = app::findObject(e, "/Officer");
+    auto* cop = officer->getComponent<game::policemain>();
+    engine::SceneObject* prison = app::findObject(e, "/Station1/Prison");
+    engine::SceneObject* pad = app::findObject(e, "/Station1/Prison/Pad");
+    ASSERT_TRUE(cop && prison && pad && cop->arrow);
+    EXPECT_LT(engine::distance(cop->spos, pad->position()), 1.5f) << "the start place lies on the pad";
+
+    cop->detainee = cop->capacity - 1;
+    cop->arrow->setActive(true);
+    auto* physics = e.find<engine::PhysicsWorld>();
+    for (float across : {-2.0f, 0.0f, 2.5f}) {
+        SCOPED_TRACE(across);
+        officer->setPosition(prison->position() + engine::Vec3{across, 0.0f, 6.5f});
+        for (int i = 0; i < 5; ++i) e.frame(1.0f / 60.0f);
+        engine::Vec3 ahead = cop->arrow->forward();
+        ahead.y = 0.0f;
+        const engine::Vec3 from = officer->position() + engine::Vec3{0.0f, 1.0f, 0.0f};
+        auto hit = physics->castSegment(from, from + 3.0f * ahead.normalized());
+        EXPECT_FALSE(hit && hit->object->compareTag("building")) << "the arrow points into " << hit->object->path();
+    }
 }
 
 }  // namespace
