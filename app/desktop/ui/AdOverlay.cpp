@@ -113,7 +113,8 @@ void AdOverlay::drawBanners(engine::LocalAdService& ads, float width, float heig
         ImGui::SetNextWindowPos({0, bottom ? height - bannerHeight : 0});
         ImGui::SetNextWindowSize({width, bannerHeight});
         const engine::Color& bg = banner.background;
-        const engine::Color strip = bg.a > 0 ? engine::Color{bg.r, bg.g, bg.b, 1.0f} : engine::Color{0.96f, 0.96f, 0.96f, 1.0f};
+        const engine::Color strip =
+            bg.a > 0 ? engine::Color{bg.r, bg.g, bg.b, 1.0f} : engine::Color{0.96f, 0.96f, 0.96f, 1.0f};
         ImU32 colour = ImGui::ColorConvertFloat4ToU32({strip.r, strip.g, strip.b, 1.0f});
         ImGui::PushStyleColor(ImGuiCol_WindowBg, colour);
         ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);

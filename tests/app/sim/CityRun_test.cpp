@@ -17,7 +17,8 @@ class CityRun : public testing::RunFixture {};
 TEST_F(CityRun, ThreeArrestsDeliveredAtThePrisonPayAndRaiseTheRank) {
     // The state behind it, as a tester reads it.
     options.print = {"/Station1/Prison#prison.i", "/Criminals/TutorialGroup/Criminal3#thief.dead",
-                     "/Canvas/Joystick#joystickmovement.move", "/Criminals/TutorialGroup/Sign/Counter#Text.text"};
+                     "/Canvas/Joystick#joystickmovement.move",
+                     "/Criminals/TutorialGroup/Sign/Counter#Text.text"};
     Result r = run("1", readScript("city_first_delivery.jsonl"), 30.0);
     ASSERT_EQ(r.status, 0) << r.text();
 
@@ -34,7 +35,8 @@ TEST_F(CityRun, ThreeArrestsDeliveredAtThePrisonPayAndRaiseTheRank) {
     EXPECT_EQ(r.lastPref("rank"), 1) << "3 x 0.34 of a bar fill it once";
     EXPECT_EQ(r.lastField("/Station1/Prison#prison.i"), 3) << "three cells taken";
     EXPECT_EQ(r.lastField("/Criminals/TutorialGroup/Criminal3#thief.dead"), false);
-    EXPECT_EQ(r.lastField("/Criminals/TutorialGroup/Sign/Counter#Text.text"), "3/6") << "the group's sign counts the arrested of all six";
+    EXPECT_EQ(r.lastField("/Criminals/TutorialGroup/Sign/Counter#Text.text"), "3/6")
+        << "the group's sign counts the arrested of all six";
     EXPECT_EQ(r.lastField("/Canvas/Joystick#joystickmovement.move"), false) << "the thumb is off the screen";
 
     bool stageStarted = false;
