@@ -17,12 +17,15 @@ bool Component::destroyed() const { return destroyed_ || object_ == nullptr || o
 
 bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed() && object_->activeInHierarchy(); }
 
+void Component::refreshLive() { live_ = started_ && isActiveAndEnabled(); }
+
 void Component::setEnabled(bool on) {
     if (enabled_ == on || destroyed()) {
         enabled_ = on;
         return;
     }
     enabled_ = on;
+    refreshLive();
     Scene& s = scene();
     if (s.building() || !object_->activeInHierarchy()) return;
     if (on) {

@@ -99,6 +99,9 @@ private:
     friend class TypeRegistry;
     friend class TypeInfo;
 
+    // Recomputes live_ from the state it stands for; called wherever that state changes.
+    void refreshLive();
+
     SceneObject* object_ = nullptr;
     const Time* time_ = nullptr;  // the engine's, set on attach
     const TypeInfo* type_ = nullptr;
@@ -109,6 +112,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    // Started, enabled, not destroyed and on an object active in the hierarchy: what the frame hooks
+    // check, cached in one byte because the update pass reads it for every component every frame.
+    bool live_ = false;
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 #include "engine/core/Engine.hpp"
@@ -59,6 +60,7 @@ void Scene::destroy(SceneObject& object) {
             engine_->scheduler().stopAll(*c);
             if (c->awoken_) callSafely(*c, "onDestroy", [](Component& x) { x.onDestroy(); });
             c->destroyed_ = true;
+            c->live_ = false;
             c->handle_.release();
         }
         o->destroyed_ = true;
@@ -115,6 +117,11 @@ void Scene::wake() {
 }
 
 void Scene::registerHooks(Component& c) {
+    // A hook pass walks its list in place: what joins meanwhile waits until the pass is over.
+    if (passes_ > 0) {
+        joining_.push_back(&c);
+        return;
+    }
     if (c.hooks_ & kHookUpdate) update_.push_back(&c);
     if (c.hooks_ & kHookFixedUpdate) fixedUpdate_.push_back(&c);
     if (c.hooks_ & kHookLateUpdate) lateUpdate_.push_back(&c);
@@ -138,6 +145,7 @@ void Scene::runStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            c->refreshLive();
             callSafely(*c, "start", [](Component& x) { x.start(); });
         }
     }
@@ -145,23 +153,33 @@ void Scene::runStarts() {
 
 template <class F>
 void Scene::runHook(std::vector<Component*>& list, F&& call, const char* hookName) {
-    // Components added during the pass run from the next frame on; nothing leaves the list before its
-    // end. One try around the whole pass keeps each call a plain virtual call: a hook that throws is
-    // logged and the pass goes on with the next component.
-    const std::size_t count = list.size();
-    std::size_t i = 0;
-    while (i < count) {
+    // Components added during the pass run from the next frame on, and nothing leaves the list before
+    // its end (registerHooks and transferRoot wait for the pass), so the pass walks the list in place.
+    // One try around the whole pass keeps each call a plain virtual call: a hook that throws is logged
+    // and the pass goes on with the next component.
+    ++passes_;
+    Component* const* at = list.data();
+    Component* const* const end = at + list.size();
+    while (at != end) {
         try {
-            for (; i < count; ++i) {
-                Component* c = list[i];
-                if (c->enabled_ && !c->destroyed_ && c->object_->activeInHierarchy_ && c->started_) call(*c);
+            for (; at != end; ++at) {
+                Component* c = *at;
+                assert(c->live_ == (c->started_ && c->isActiveAndEnabled()));
+                if (c->live_) call(*c);
             }
         } catch (const std::exception& e) {
-            logFailure(*list[i], hookName, e);
-            ++i;
+            logFailure(**at, hookName, e);
+            ++at;
         }
     }
-    if (needsCompact_) compact();
+    if (--passes_ == 0) {
+        if (!joining_.empty()) {
+            std::vector<Component*> joining;
+            joining.swap(joining_);
+            for (Component* c : joining) registerHooks(*c);
+        }
+        if (needsCompact_) compact();
+    }
 }
 
 void Scene::runFixedUpdate() {
@@ -175,7 +193,8 @@ void Scene::runLateUpdate() {
 }
 
 void Scene::compact() {
-    auto gone = [](Component* c) { return c->destroyed_; };
+    // Also what moved to another scene during a hook pass.
+    auto gone = [this](Component* c) { return c->destroyed_ || c->object_->scene_ != this; };
     std::erase_if(update_, gone);
     std::erase_if(fixedUpdate_, gone);
     std::erase_if(lateUpdate_, gone);
@@ -190,22 +209,22 @@ void Scene::transferRoot(SceneObject& root, Scene& to) {
         for (SceneObject* child : subtree[i]->children_) subtree.push_back(child);
     std::erase(roots_, &root);
     to.roots_.push_back(&root);
+    if (passes_ > 0) needsCompact_ = true;
     for (SceneObject* o : subtree) {
         auto it = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
         to.objects_.push_back(std::move(*it));
         objects_.erase(it);
         o->scene_ = &to;
         for (auto& c : o->components_) {
-            auto moveFrom = [&](std::vector<Component*>& from, std::vector<Component*>& into) {
-                auto at = std::find(from.begin(), from.end(), c.get());
-                if (at == from.end()) return;
-                from.erase(at);
-                into.push_back(c.get());
-            };
-            moveFrom(update_, to.update_);
-            moveFrom(fixedUpdate_, to.fixedUpdate_);
-            moveFrom(lateUpdate_, to.lateUpdate_);
-            moveFrom(pendingStart_, to.pendingStart_);
+            if (c->destroyed_) continue;
+            // During a hook pass here, the lists keep the component until the pass is over (compact).
+            if (passes_ == 0) {
+                std::erase(update_, c.get());
+                std::erase(fixedUpdate_, c.get());
+                std::erase(lateUpdate_, c.get());
+            }
+            to.registerHooks(*c);
+            if (std::erase(pendingStart_, c.get()) > 0) to.pendingStart_.push_back(c.get());
         }
     }
 }

@@ -82,6 +82,8 @@ private:
     std::vector<Component*> update_;
     std::vector<Component*> fixedUpdate_;
     std::vector<Component*> lateUpdate_;
+    std::vector<Component*> joining_;  // registered during a hook pass
+    int passes_ = 0;                    // hook passes running
     bool needsCompact_ = false;
     bool tearingDown_ = false;
     nlohmann::json settings_ = nlohmann::json::object();

@@ -64,6 +64,7 @@ void SceneObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        for (auto& c : components_) c->refreshLive();
         if (!scene_->building_) {
             if (now) activate();
             else deactivate();

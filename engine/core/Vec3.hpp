@@ -70,7 +70,8 @@ constexpr Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
 inline Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
     Vec3 gap = target - current;
     float sqrGap = gap.sqrLength();
-    if (sqrGap == 0.0f || (maxDelta >= 0.0f && sqrGap <= maxDelta * maxDelta)) return target;
+    // Reaching the target is the rare case: most calls are the frames along the way.
+    if (sqrGap == 0.0f || (maxDelta >= 0.0f && sqrGap <= maxDelta * maxDelta)) [[unlikely]] return target;
     return current + gap * (maxDelta / std::sqrt(sqrGap));
 }
 

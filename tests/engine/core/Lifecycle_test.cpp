@@ -259,6 +259,30 @@ TEST(Log, RedactorHidesTextBeforeAnySinkSeesIt) {
 namespace engine::testing {
 namespace {
 
+// What an update changes for the rest of its pass: a kept object's components finish the pass where
+// they were, a disabled one is skipped at once, a new one waits for the next frame.
+TEST_F(Lifecycle, ChangesFromInsideAnUpdateTakeEffectInPassOrder) {
+    SceneObject& keeper = scene().createObject("Keeper");
+    Recorder& a = addRecorder(keeper, "a");
+    addRecorder(scene().createObject("B"), "b");
+    Recorder& c = addRecorder(scene().createObject("C"), "c");
+    addRecorder(scene().createObject("D"), "d");
+    frames(1);
+    a.onUpdate = [&](Recorder& self) {
+        self.onUpdate = nullptr;
+        engine.scenes().keepOnLoad(self.object());
+        c.setEnabled(false);
+        addRecorder(scene().createObject("E"), "e");
+    };
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(only("update"), (Journal{"a.update", "b.update", "d.update"}));
+    journal.clear();
+    frames(1);
+    EXPECT_EQ(only("update"), (Journal{"a.update", "b.update", "d.update", "e.update"})) << "the kept one runs first";
+    EXPECT_EQ(scene().updateCount(), 4u);
+}
+
 TEST_F(Lifecycle, KeepingAnObjectFromInsideStartLetsEveryOtherStartRun) {
     SceneObject& keeper = scene().createObject("Keeper");
     Recorder& k = addRecorder(keeper, "k");
