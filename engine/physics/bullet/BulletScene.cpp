@@ -338,17 +338,21 @@ void BulletScene::syncScene(float step, std::uint64_t since) {
         b.dirty = !b.inWorld || changedSince(*b.object, nullptr, since);
         b.current = b.dirty ? worldPose(*b.object) : b.pose;
     }
+    bool triggers = false;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderSlot& c = *colliders_[i];
         if (!c.built || bodiesChanged_) {
             syncCollider(c, bodyFor(c.collider->object()), true);
-            continue;
+        } else {
+            // A change on the way up may also have taken the collider into or out of a body.
+            const SceneObject& o = c.collider->object();
+            bool moved = c.body ? c.body->dirty || changedSince(o, c.body->object, since) : changedSince(o, nullptr, since);
+            syncCollider(c, moved ? bodyFor(o) : c.body, moved);
         }
-        // A change on the way up may also have taken the collider into or out of a body.
-        const SceneObject& o = c.collider->object();
-        bool moved = c.body ? c.body->dirty || changedSince(o, c.body->object, since) : changedSince(o, nullptr, since);
-        syncCollider(c, moved ? bodyFor(o) : c.body, moved);
+        triggers = triggers || (c.built && c.trigger);
     }
+    // Statics alone never meet (Filter): a world without bodies or triggers has nothing to step.
+    idle_ = bodies_.empty() && !triggers;
     bodiesChanged_ = false;
     for (auto& b : bodies_) syncBody(*b);
     retired_.clear();
@@ -776,6 +780,7 @@ void BulletScene::applyRequests() {
 }
 
 void BulletScene::step(float seconds) {
+    if (idle_) return;
     // No substeps: the engine's fixed step is the simulation step.
     world_->stepSimulation(seconds, 0, seconds);
 }

@@ -108,6 +108,7 @@ private:
     std::vector<ColliderSlot*> woken_;
     std::vector<BuiltShape> retired_;  // shapes a compound may still point at until its rebuild
     bool refile_ = false;
+    bool idle_ = false;  // no bodies and no triggers at the last syncScene
     bool bodiesChanged_ = false;  // a body joined or left: colliders look for theirs again
     mutable bool aabbsStale_ = false;
 };
