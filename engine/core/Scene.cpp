@@ -157,22 +157,29 @@ void Scene::runHook(std::vector<Component*>& list, F&& call, const char* hookNam
     // its end (registerHooks and transferRoot wait for the pass), so the pass walks the list in place.
     // One try around the whole pass keeps each call a plain virtual call: a hook that throws is logged
     // and the pass goes on with the next component.
-    ++passes_;
-    Component* const* at = list.data();
-    Component* const* const end = at + list.size();
-    while (at != end) {
-        try {
-            for (; at != end; ++at) {
-                Component* c = *at;
-                assert(c->live_ == (c->started_ && c->isActiveAndEnabled()));
-                if (c->live_) call(*c);
+    struct Pass {
+        int& depth;
+        explicit Pass(int& d) : depth(d) { ++depth; }
+        ~Pass() { --depth; }  // also when a hook throws something that is not an exception
+    };
+    {
+        Pass pass(passes_);
+        Component* const* at = list.data();
+        Component* const* const end = at + list.size();
+        while (at != end) {
+            try {
+                for (; at != end; ++at) {
+                    Component* c = *at;
+                    assert(c->live_ == (c->started_ && c->isActiveAndEnabled()));
+                    if (c->live_) call(*c);
+                }
+            } catch (const std::exception& e) {
+                logFailure(**at, hookName, e);
+                ++at;
             }
-        } catch (const std::exception& e) {
-            logFailure(**at, hookName, e);
-            ++at;
         }
     }
-    if (--passes_ == 0) {
+    if (passes_ == 0) {
         if (!joining_.empty()) {
             std::vector<Component*> joining;
             joining.swap(joining_);
