@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -42,6 +43,10 @@ void Animator::awake() {
     bind();
 }
 
+void Animator::onEnable() { applyShows(); }
+
+void Animator::onDisable() { applyShows(); }
+
 void Animator::start() {
     started_ = true;
     if (controller.empty()) reportOnce("controller:", LogLevel::Error, who() + ": no controller set; it does not animate");
@@ -71,6 +76,7 @@ bool Animator::bind() {
     }
     values_.clear();
     for (const auto& p : asset_->parameters()) values_.push_back(Value{p.boolDefault, p.floatDefault, p.intDefault});
+    findShown();
     enter(asset_->defaultState());
     return true;
 }
@@ -98,8 +104,12 @@ void Animator::setController(std::string_view name) {
         values.push_back(v);
     }
     controller = std::string(name);
+    // What the old controller showed goes with it.
+    for (const Ref<SceneObject>& o : shown_)
+        if (o) o->setActive(false);
     asset_ = next;
     values_ = std::move(values);
+    findShown();
     enter(asset_->defaultState());
     if (started_) checkEvents();
 }
@@ -184,6 +194,27 @@ void Animator::enter(int state) {
     time_ = 0.0;
     justEntered_ = true;
     ++epoch_;
+    applyShows();
+}
+
+void Animator::findShown() {
+    shown_.clear();
+    for (const std::string& path : asset_->shownPaths()) {
+        SceneObject* o = object().find(path);
+        if (!o)
+            reportOnce("shows:" + path, LogLevel::Warning,
+                       who() + ": its controller shows '" + path + "', which is not below " + object().path());
+        shown_.emplace_back(o);
+    }
+}
+
+void Animator::applyShows() {
+    if (!asset_ || shown_.empty()) return;
+    const bool running = isActiveAndEnabled();
+    const auto& shows = asset_->states()[static_cast<std::size_t>(state_)].shows;
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+        if (SceneObject* o = shown_[i].get())
+            o->setActive(running && std::find(shows.begin(), shows.end(), i) != shows.end());
 }
 
 bool Animator::holds(const Controller::Condition& c) const {

@@ -12,6 +12,7 @@
 #include "engine/animation/AnimatorController.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/TypeBuilder.hpp"
 
 namespace engine {
@@ -56,7 +57,9 @@ public:
     bool readyToAdvance() const { return started_ && asset_ != nullptr; }
 
     void awake() override;
+    void onEnable() override;
     void start() override;
+    void onDisable() override;
     void onDestroy() override;
 
     static void describe(TypeBuilder<Animator>& t) { t.field("controller", &Animator::controller); }
@@ -74,6 +77,10 @@ private:
     // The index of the parameter, or -1 after logging (once) why it cannot be used as `type`.
     int parameter(std::string_view name, AnimatorController::ParamType type, const char* call);
     void enter(int state);
+    // Finds the objects the controller's states show; one not below this object is logged once.
+    void findShown();
+    // The shown objects are active while this animator runs and its state names them, else inactive.
+    void applyShows();
     bool takeTransition();
     bool holds(const AnimatorController::Condition& c) const;
     void fireEvents(double from, double to, bool fromInclusive);
@@ -87,6 +94,7 @@ private:
     bool bound_ = false;
     bool started_ = false;
     std::vector<Value> values_;
+    std::vector<Ref<SceneObject>> shown_;  // by the controller's shownPaths()
     int state_ = 0;
     double time_ = 0.0;
     bool justEntered_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <string_view>
 
 #include "engine/core/JsonText.hpp"
 #include "engine/core/TypeRegistry.hpp"
@@ -151,7 +152,7 @@ AnimatorController AnimatorController::parse(const json& doc, std::string name, 
     for (std::size_t i = 0; i < states.size(); ++i) {
         std::string where = "state " + std::to_string(i + 1);
         const json& s = states[i];
-        r.onlyKeys(s, {"name", "length", "loop", "speed", "events"}, where);
+        r.onlyKeys(s, {"name", "length", "loop", "speed", "events", "shows"}, where);
         State state;
         state.name = r.string(r.required(s, "name", where), where, "'name'");
         where = "state '" + clipped(state.name) + "'";
@@ -181,6 +182,26 @@ AnimatorController AnimatorController::parse(const json& doc, std::string name, 
             }
             std::stable_sort(state.events.begin(), state.events.end(),
                              [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+        }
+        if (auto it = s.find("shows"); it != s.end()) {
+            const json& shows = r.array(*it, where, "'shows'");
+            for (std::size_t k = 0; k < shows.size(); ++k) {
+                std::string at = where + ": shows " + std::to_string(k + 1);
+                std::string path = r.string(shows[k], at, "a shown object");
+                // Below the animated object only, so that one controller serves every figure it is put on.
+                bool bad = path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos;
+                for (std::size_t from = 0; !bad && from <= path.size();) {
+                    std::size_t to = std::min(path.find('/', from), path.size());
+                    std::string_view part(path.data() + from, to - from);
+                    bad = part == "." || part == "..";
+                    from = to + 1;
+                }
+                if (bad) r.fail(at, "'" + clipped(path) + "' must name an object below the animated one (\"Panel/Hint\")");
+                auto known = std::find(c.shownPaths_.begin(), c.shownPaths_.end(), path);
+                std::size_t index = static_cast<std::size_t>(known - c.shownPaths_.begin());
+                if (known == c.shownPaths_.end()) c.shownPaths_.push_back(path);
+                if (std::find(state.shows.begin(), state.shows.end(), index) == state.shows.end()) state.shows.push_back(index);
+            }
         }
         c.stateByName_.emplace(state.name, static_cast<int>(c.states_.size()));
         c.states_.push_back(std::move(state));

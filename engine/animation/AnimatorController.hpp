@@ -55,6 +55,8 @@ public:
         bool loop = false;
         float speed = 1.0f;
         std::vector<ClipEvent> events;  // sorted by time
+        // Objects shown while the state plays, as indices into shownPaths(): a prompt panel, a badge.
+        std::vector<std::size_t> shows;
     };
 
     static constexpr int kAnyState = -1;
@@ -81,6 +83,8 @@ public:
     const std::vector<State>& states() const { return states_; }
     const std::vector<Transition>& transitions() const { return transitions_; }
     int defaultState() const { return defaultState_; }
+    // Every object some state shows, as a path below the animated object ("Prompts/Tut1"), once each.
+    const std::vector<std::string>& shownPaths() const { return shownPaths_; }
     // -1 when absent.
     int parameterIndex(std::string_view name) const;
     int stateIndex(std::string_view name) const;
@@ -92,6 +96,7 @@ private:
     std::vector<State> states_;
     std::vector<Transition> transitions_;
     int defaultState_ = 0;
+    std::vector<std::string> shownPaths_;
     // By name: a controller may list many, and figures look them up as they spawn.
     std::map<std::string, int, std::less<>> parameterByName_;
     std::map<std::string, int, std::less<>> stateByName_;

@@ -194,6 +194,68 @@ TEST_F(AnimatorEvents, OperationMissingOnTheObjectIsReportedWhenTheControllerIsP
     EXPECT_EQ(a.currentState(), "s");
 }
 
+// A prompt panel: "hint" shows Panel/Hint while it plays, "both" shows it with Panel/Badge; "hint" ends
+// in idle after its clip.
+constexpr const char* kPrompts = R"({
+  "parameters": [{"name": "hint", "type": "trigger"}, {"name": "both", "type": "trigger"}],
+  "default": "idle",
+  "states": [
+    {"name": "idle", "length": 1.0, "loop": true},
+    {"name": "hint", "length": 2.0, "shows": ["Panel/Hint"]},
+    {"name": "both", "length": 2.0, "loop": true, "shows": ["Panel/Hint", "Panel/Badge"]}
+  ],
+  "transitions": [
+    {"from": "any", "to": "hint", "when": [{"param": "hint"}]},
+    {"from": "any", "to": "both", "when": [{"param": "both"}]},
+    {"from": "hint", "to": "idle", "exitTime": 1.0}
+  ]
+})";
+
+using AnimatorShows = AnimTest;
+
+TEST_F(AnimatorShows, AStateShowsItsObjectsWhileItPlaysAndTheAnimatorRuns) {
+    library().add("prompts", kPrompts);
+    Animator& a = figure("prompts");
+    SceneObject& panel = engine.scene().createObject("Panel", &a.object());
+    SceneObject& hint = engine.scene().createObject("Hint", &panel);
+    SceneObject& badge = engine.scene().createObject("Badge", &panel);
+    frames(1);
+    EXPECT_FALSE(hint.activeSelf()) << "the default state shows nothing, so what others show is hidden";
+    EXPECT_FALSE(badge.activeSelf());
+
+    a.setTrigger("hint");
+    frames(1);
+    EXPECT_TRUE(hint.activeSelf());
+    EXPECT_FALSE(badge.activeSelf());
+    frames(110);
+    EXPECT_EQ(a.currentState(), "idle");
+    EXPECT_FALSE(hint.activeSelf()) << "gone when its clip has led back to idle";
+
+    a.setTrigger("both");
+    frames(1);
+    EXPECT_TRUE(hint.activeSelf() && badge.activeSelf());
+    a.setEnabled(false);
+    EXPECT_FALSE(hint.activeSelf() || badge.activeSelf()) << "a stopped animator shows nothing";
+    a.setEnabled(true);
+    EXPECT_TRUE(hint.activeSelf() && badge.activeSelf()) << "running again, it shows its state's objects";
+    a.object().setActive(false);
+    a.object().setActive(true);
+    EXPECT_TRUE(hint.activeSelf() && badge.activeSelf());
+}
+
+TEST_F(AnimatorShows, AnObjectThatIsNotThereIsLoggedOnceAndTheRestStillShow) {
+    library().add("prompts", kPrompts);
+    Animator& a = figure("prompts", true, "Camera");
+    SceneObject& panel = engine.scene().createObject("Panel", &a.object());
+    SceneObject& hint = engine.scene().createObject("Hint", &panel);
+    LogCapture log;
+    frames(1);
+    a.setTrigger("both");
+    frames(1);
+    EXPECT_TRUE(hint.activeSelf());
+    EXPECT_EQ(log.count("shows 'Panel/Badge', which is not below /Camera"), 1);
+}
+
 using AnimatorParameters = AnimTest;
 
 TEST_F(AnimatorParameters, UnknownOrMistypedNameIsIgnoredWithOneLinePerAnimator) {

@@ -50,6 +50,12 @@ TEST_F(ControllerFiles, BadFilesFailWithTheFileAndTheItemNamed) {
          "state 'a': event 1: 'time' 1.500000 is outside the clip"},
         {R"({"default": "a", "states": [{"name": "a", "length": 1, "events": [{"time": 0.5, "call": "killenmy"}]}]})",
          "state 'a': event 1: calls 'killenmy', which no component type has as an operation"},
+        {R"({"default": "a", "states": [{"name": "a", "length": 1, "shows": "Hint"}]})", "state 'a': 'shows' must be a list"},
+        {R"({"default": "a", "states": [{"name": "a", "length": 1, "shows": ["/Canvas/Hint"]}]})",
+         "state 'a': shows 1: '/Canvas/Hint' must name an object below the animated one"},
+        {R"({"default": "a", "states": [{"name": "a", "length": 1, "shows": ["Panel", "../Hint"]}]})",
+         "state 'a': shows 2: '../Hint' must name an object below"},
+        {R"({"default": "a", "states": [{"name": "a", "length": 1, "shows": ["Panel//Hint"]}]})", "'Panel//Hint' must name"},
     };
     int i = 0;
     for (const Case& c : cases) {
