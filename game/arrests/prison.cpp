@@ -48,6 +48,7 @@ void prison::describe(engine::TypeBuilder<prison>& t) {
         .state("mo", &prison::mo)
         .state("moneynum", &prison::moneynum)
         .state("moneygo", &prison::moneygo)
+        .state("imoney", &prison::imoney)
         .op("LoadMoney", &prison::LoadMoney)
         .op("SaveMoney", &prison::SaveMoney)
         .op("Loadrank", &prison::Loadrank)

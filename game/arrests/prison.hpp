@@ -10,6 +10,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/TypeBuilder.hpp"
 #include "engine/core/Vec3.hpp"
+#include "game/common/Pickups.hpp"
 #include "game/state/LevelLoader.hpp"
 
 namespace engine {
@@ -21,7 +22,7 @@ namespace game {
 
 class policemain;
 
-class prison : public engine::Component {
+class prison : public engine::Component, public PickupHolder {
 public:
     // ---- Designer values -------------------------------------------------------------------------
     engine::Ref<engine::SceneObject> canvas;        // world-space panel over the prison, one text label
@@ -38,7 +39,7 @@ public:
     engine::Vec3 fmoneypos;  // bill 0's local start position, where every bill returns
     engine::Ref<game::policemain> policemain;      // the officer of the current delivery
     engine::Ref<engine::SceneObject> policehelper; // the hired officer of the last delivery by one
-    int imoney = 0;          // lowered by the prison's money pickups
+    int imoney = 0;          // lowered by the prison's money pickups (pickedup)
     game::LevelLoader levelLoader{this};
 
     void LoadMoney() { levelLoader.LoadMoney(); }
@@ -50,6 +51,8 @@ public:
     // A hired officer's delivery (the one in policehelper): his detainee into the next cell, 80 paid,
     // and he is sent for his next criminal.
     void policehelp();
+    // A money pickup lying at the prison was collected.
+    void pickedup() override { imoney -= 1; }
 
     void start() override;
     void update() override;

@@ -20,6 +20,9 @@ public:
     virtual void getout() = 0;
     // The front wheels the joystick rolls and steers; a vehicle without them leaves both unset.
     virtual std::array<engine::Ref<engine::SceneObject>, 2> frontWheels() const = 0;
+    // Its own guide arrow, which the tutorial shows to lead the driver back to the station; a vehicle
+    // without one has none.
+    virtual engine::SceneObject* guidearrow() const { return nullptr; }
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@ class TypeRegistry;
 
 namespace game {
 
-// policemain, cameramovement.
+// policemain, cameramovement, MoneyAttract, moneydrop, dog, dogunlock.
 void registerPlayerTypes(engine::TypeRegistry& types);
 
 }  // namespace game

@@ -7,7 +7,7 @@ class TypeRegistry;
 
 namespace game {
 
-// loading, loadfuckingscene.
+// loading, loadfuckingscene, tut, tutline, rankcheck, arrowtut.
 void registerProgressTypes(engine::TypeRegistry& types);
 
 }  // namespace game
