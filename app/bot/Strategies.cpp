@@ -174,6 +174,17 @@ std::vector<Offer> districtPads(View& view) {
     return all;
 }
 
+// The prison pad walk, shared by the delivery rules.
+std::optional<Intent> deliverAtNearestPad(View& view) {
+    engine::SceneObject* pad = nearestPad(view);
+    if (!pad) return std::nullopt;
+    // Onto the middle of the pad: its trigger sees him once he is well on it.
+    return Intent{"deliver at " + pad->path(), app::ThumbWalk::Goal{pad->path(), {}, 0.8f}, nullptr};
+}
+
+// "/Criminals/A#thief" -> "/Criminals/A"
+std::string objectOf(const std::string& reference) { return reference.substr(0, reference.find('#')); }
+
 bool arrestable(View& view, engine::Component& criminal) {
     const engine::SceneObject& o = criminal.object();
     return View::field(criminal, "dead") == false && View::field(criminal, "kidnapper") != true &&
@@ -202,10 +213,41 @@ std::optional<Intent> Deliver::next(View& view) {
         for (engine::Component* c : view.all("thief"))
             if (arrestable(view, *c)) return std::nullopt;
     }
-    engine::SceneObject* pad = nearestPad(view);
-    if (!pad) return std::nullopt;
-    // Onto the middle of the pad: its trigger sees him once he is well on it.
-    return Intent{"deliver at " + pad->path(), app::ThumbWalk::Goal{pad->path(), {}, 0.8f}, nullptr};
+    return deliverAtNearestPad(view);
+}
+
+std::optional<Intent> FollowGuideLine::next(View& view) {
+    // The line takes three to the prison and stops guiding after its second trip.
+    constexpr int kTripLoad = 3, kGuidedTrips = 1;
+    if (!view.officer()) return std::nullopt;
+    for (engine::Component* line : view.all("tutline")) {
+        // With a trip's load the line points at the prison, also on the trip that ends its tour.
+        if (view.detainee() >= kTripLoad) return deliverAtNearestPad(view);
+        if (View::field(*line, "num") > kGuidedTrips) continue;
+        if (View::field(*line, "show") == true) return Intent{"wait for the guide line", {}, nullptr};
+        const nlohmann::json robbers = View::field(*line, "robbers");
+        const nlohmann::json at = View::field(*line, "activerob");
+        if (!robbers.is_array() || !at.is_number_integer() || at.get<int>() < 0 || at.get<std::size_t>() >= robbers.size() ||
+            !robbers[at.get<std::size_t>()].is_string())
+            continue;
+        const std::string path = objectOf(robbers[at.get<std::size_t>()].get<std::string>());
+        engine::SceneObject* o = view.engine().scene().findByPath(path);
+        engine::Component* criminal = o ? o->getComponent("thief") : nullptr;
+        if (criminal && arrestable(view, *criminal))
+            return Intent{"arrest " + path, app::ThumbWalk::Goal{path, {}, 0.3f}, nullptr};
+    }
+    return std::nullopt;
+}
+
+std::optional<Intent> AdoptDog::next(View& view) {
+    // The spot closes itself below rank 5, on its first frame: until then the rank tells.
+    constexpr int kOpensFrom = 5;
+    if (!view.officer() || view.saved("dog") > 0 || view.saved("rank") < kOpensFrom) return std::nullopt;
+    for (engine::Component* spot : view.all("dogunlock")) {
+        const std::string path = spot->object().path();
+        if (!view.avoided(path)) return Intent{"adopt the dog at " + path, app::ThumbWalk::Goal{path, {}, 0.6f}, nullptr};
+    }
+    return std::nullopt;
 }
 
 std::optional<Intent> Arrest::next(View& view) {
@@ -303,16 +345,20 @@ std::optional<Intent> CloseCityPanel::next(View& view) {
 
 std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     std::vector<std::unique_ptr<Strategy>> s;
-    // The start scene: consent, then play once the bar is full.
-    s.push_back(std::make_unique<PressButtons>("start", std::vector<std::string>{"intializeadsdk.setconsent", "loadfuckingscene.loadon"}));
+    // The start scene: consent, then play once the bar is full; in the city, the welcome card.
+    s.push_back(std::make_unique<PressButtons>(
+        "start", std::vector<std::string>{"intializeadsdk.setconsent", "loadfuckingscene.loadon", "tut.settut1"}));
     // Video offers: the simulated network pays. The wheel spins before it closes.
     s.push_back(std::make_unique<PressButtons>(
-        "videos", std::vector<std::string>{"policemain.rvfade", "policemain.doublespeed", "spinreward.open", "spinreward.shoot"}));
+        "videos", std::vector<std::string>{"policemain.rvfade", "policemain.doublespeed", "dogunlock.adopt", "spinreward.open",
+                                           "spinreward.shoot"}));
     // A station's hiring panel covers the thumb's place: bought from, or closed, before walking on.
     s.push_back(std::make_unique<CloseStationPanels>());
     s.push_back(std::make_unique<BuyCheapest>(shops()));
     s.push_back(std::make_unique<CloseCityPanel>());
     s.push_back(std::make_unique<Deliver>(false));
+    s.push_back(std::make_unique<AdoptDog>());
+    s.push_back(std::make_unique<FollowGuideLine>());
     s.push_back(std::make_unique<Arrest>());
     s.push_back(std::make_unique<Deliver>(true));
     return s;

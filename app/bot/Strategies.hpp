@@ -42,6 +42,23 @@ public:
     std::optional<Intent> next(View& view) override;
 };
 
+// Follows the tutorial's guide line while it guides: runs into the criminal it points at and, with
+// three on the stack, walks into the prison it then points at; while the line waits after an arrest,
+// the bot waits with it (the barrier keeps the other criminals out of reach anyway).
+class FollowGuideLine : public Strategy {
+public:
+    const char* name() const override { return "follow the guide line"; }
+    std::optional<Intent> next(View& view) override;
+};
+
+// Walks onto the dog's adoption spot while it is open and no dog is adopted yet; the offer that shows
+// there is pressed by the video strategy.
+class AdoptDog : public Strategy {
+public:
+    const char* name() const override { return "adopt the dog"; }
+    std::optional<Intent> next(View& view) override;
+};
+
 // Something for sale: its price and how a finger buys it.
 struct Offer {
     std::string what;

@@ -34,8 +34,9 @@ void MoneyAttract::update() {
     object().setActive(false);
     object().setLocalPosition(fpos);
     levelLoader.add(Key::money, kPay);
-    engine::SceneObject* holder = object().parent();
-    if (auto* prison = holder ? holder->getComponent<PickupHolder>() : nullptr) prison->pickedup();
+    // The prison it lies at: its parent, or further up when the bills lie in a pile of their own.
+    engine::SceneObject* above = object().parent();
+    if (auto* prison = above ? above->getComponentInParent<PickupHolder>() : nullptr) prison->pickedup();
 }
 
 }  // namespace game

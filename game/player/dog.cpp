@@ -28,13 +28,14 @@ void dog::describe(engine::TypeBuilder<dog>& t) {
 }
 
 void dog::start() {
+    agent = getComponent<engine::NavMeshAgent>();
+    animator = object().getComponentInChildren<engine::Animator>(true);
     LoadDog();
+    // Not adopted yet: it waits, hidden, for the adoption to show it (this start does not run again).
     if (levelLoader.dog == 0) {
         object().setActive(false);
         return;
     }
-    agent = getComponent<engine::NavMeshAgent>();
-    animator = object().getComponentInChildren<engine::Animator>();
     // A start after a death in another district puts the officer far from where the dog waits: it
     // starts at his heel instead of running across the city.
     if (player) object().setPosition(player->position() + kHeel);

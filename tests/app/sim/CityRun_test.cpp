@@ -30,8 +30,8 @@ TEST_F(CityRun, ThreeArrestsDeliveredAtThePrisonPayAndRaiseTheRank) {
     ASSERT_GE(stack.size(), 2u);
     EXPECT_EQ(stack[0]["value"], 3) << "the three criminals ride on the stack";
     EXPECT_EQ(r.lastField("/Officer#policemain.detainee"), 0) << "the prison emptied the stack";
-    EXPECT_EQ(r.lastPref("money"), 100 + 3 * 60);
-    EXPECT_EQ(r.lastField("/Canvas/Money/Amount#Text.text"), "280") << "the counter has counted up to the pay";
+    EXPECT_EQ(r.lastPref("money"), 100 + 3 * 60 + 4 * 20) << "the pay and the four bills lying on the pad";
+    EXPECT_EQ(r.lastField("/Canvas/Money/Amount#Text.text"), "360") << "the counter has counted up to the pay";
     EXPECT_EQ(r.lastPref("rank"), 1) << "3 x 0.34 of a bar fill it once";
     EXPECT_EQ(r.lastField("/Station1/Prison#prison.i"), 3) << "three cells taken";
     EXPECT_EQ(r.lastField("/Criminals/TutorialGroup/Criminal3#thief.dead"), false);
@@ -51,7 +51,7 @@ TEST_F(CityRun, ARestartPicksUpWhereTheSaveLeftOff) {
     trace.str("");
     Result again = run("1", "{\"at\": 0.5, \"print\": \"/Canvas/Money/Amount#Text.text\"}\n", 1.0);
     ASSERT_EQ(again.status, 0) << again.text();
-    EXPECT_EQ(again.lastField("/Canvas/Money/Amount#Text.text"), "280") << "the counter starts at the saved money";
+    EXPECT_EQ(again.lastField("/Canvas/Money/Amount#Text.text"), "360") << "the counter starts at the saved money";
     EXPECT_EQ(again.lastPref("money"), nullptr) << "starting up saves no money of its own";
 }
 

@@ -127,7 +127,8 @@ TEST_F(DogTest, StandingOnTheSpotOffersTheDogForAVideoThatMustBeWatched) {
     EXPECT_FALSE(shown(spot->canv)) << "the offer goes with the spot";
     EXPECT_TRUE(pet->object().activeSelf());
     EXPECT_LT(engine::distance(pet->object().position(), kSpot), 0.5f) << "the dog appears on the spot";
-    run(3.0);
+    officer->object().setPosition(kSpot + Vec3{12.0f, 0.0f, 0.0f});
+    run(4.0);
     EXPECT_LT(engine::distance(pet->object().position(), officer->object().position()), 4.6f) << "and comes to him";
 
     restart();
