@@ -41,7 +41,9 @@ TEST_F(BotRun, FromAFreshStartItReachesRankTwoInTheCityThroughTouchesAndDrawsThe
     };
     EXPECT_TRUE(did_("press /Canvas/Consent/Dialog/Accept"));
     EXPECT_TRUE(did_("press /Canvas/Play"));
-    EXPECT_TRUE(did_("arrest /Criminals/"));
+    EXPECT_TRUE(did_("press /Tutorial/WelcomeGate/Card/Panel")) << "the welcome card starts the tutorial";
+    EXPECT_TRUE(did_("wait for the guide line")) << "it follows the line from criminal to criminal";
+    EXPECT_TRUE(did_("arrest /Criminals/TutorialGroup/Criminal5"));
     EXPECT_TRUE(did_("deliver at /Station1/Prison/Pad"));
     EXPECT_TRUE(r.ofType("call").empty()) << "it plays through touches, never by calling operations";
 
@@ -72,6 +74,23 @@ TEST_F(BotRun, WithMoneyAndTheCityButtonIntroducedItBuysCityLevelsAndPadsThrough
     const engine::SceneObject* panel = setup().engine().scene().findByPath("/CityHud/CityPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeInHierarchy()) << "closed again";
+}
+
+TEST_F(BotRun, FromRankFiveItWalksToTheDogsSpotAndAdoptsItThroughTheOffer) {
+    std::optional<BotDriver> bot;
+    withRunner = [&](Runner& runner) {
+        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
+        runner.setDriver(&*bot);
+    };
+    options.quiet = true;
+    Result r = run("0", R"({"pref": "rank", "value": 5})", 60.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    std::vector<std::string> did;
+    for (const auto& l : r.ofType("bot"))
+        if (l.contains("doing")) did.push_back(l["doing"]);
+    EXPECT_NE(std::find(did.begin(), did.end(), "adopt the dog at /DogSpot"), did.end());
+    EXPECT_NE(std::find(did.begin(), did.end(), "press /DogSpot/Offer/Panel/Adopt"), did.end());
+    EXPECT_EQ(r.lastPref("dog"), 1);
 }
 
 TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {

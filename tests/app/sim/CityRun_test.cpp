@@ -2,6 +2,7 @@
 // with the thumb (walk_to), checked on what the trace shows a player would see and what is saved.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -89,6 +90,112 @@ TEST_F(CityRun, TheFirstDeliveryMissesNoArrestAtThirtySixtyOrAHundredAndFortyFou
         EXPECT_EQ(stack[0]["value"], 3) << "all three on the stack";
         EXPECT_EQ(r.lastPref("money"), 100 + 3 * 60);
     }
+}
+
+// The tutorial and the first ranks, played the same way: what a new player is shown, the rank gates
+// and the dog, and that a restart keeps all of it.
+class CityTutorial : public testing::RunFixture {
+protected:
+    // Every value the run printed for `ref`, in order.
+    static std::vector<nlohmann::json> printed(const Result& r, const std::string& ref) {
+        std::vector<nlohmann::json> out;
+        for (const auto& l : r.ofType("field"))
+            if (l["field"] == ref) out.push_back(l["value"]);
+        return out;
+    }
+    static nlohmann::json point(float x, float y, float z) { return nlohmann::json::array({x, y, z}); }
+};
+
+TEST_F(CityTutorial, ANewPlayerIsLedFromTheWelcomeCardThroughTwoTripsIntoTheCity) {
+    Result r = run("0", readScript("city_tutorial.jsonl"), 70.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    for (const auto& w : r.ofType("walk_to")) EXPECT_EQ(w["result"], "arrived") << w.dump();
+
+    auto line = printed(r, "/Tutorial/GuideLine#LineRenderer.points");
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line[0], nlohmann::json::array({point(7.0f, 0.5f, -4.5f), point(1.0f, 0.5f, -6.0f)}))
+        << "from the officer's start to the first criminal, half a unit up";
+    EXPECT_EQ(line[1][1], point(7.0f, 0.535f, 2.4f)) << "with three on the stack, to the prison's pad";
+
+    EXPECT_EQ(printed(r, "/Tutorial/WelcomeGate/Card.activeSelf"), (std::vector<nlohmann::json>{true, false}));
+    EXPECT_EQ(printed(r, "/MainCamera/Prompts/Tut1.activeSelf"), (std::vector<nlohmann::json>{true, true, false}))
+        << "the first prompt shows until ten seconds after the tap";
+    EXPECT_EQ(r.lastField("/Station1/Prison#prison.imoney"), -4) << "the four bills on the pad were collected";
+    EXPECT_EQ(printed(r, "/Tutorial/FirstArrestMarker.activeSelf"), (std::vector<nlohmann::json>{true, false}));
+    EXPECT_EQ(r.lastPref("money"), 100 + 6 * 60 + 4 * 20);
+    EXPECT_EQ(r.lastPref("rank"), 2);
+    EXPECT_EQ(r.lastField("/Tutorial/Barrier.activeSelf"), false) << "rank 2 opens the city";
+    EXPECT_EQ(r.lastField("/Tutorial/GuideLine.activeSelf"), false);
+    EXPECT_EQ(r.lastField("/MainCamera/Prompts/Tut2.activeSelf"), true);
+    EXPECT_EQ(r.lastField("/RankGates/ExitEast/DropOff.activeSelf"), true) << "the rank-2 drop-off opened in the window";
+    EXPECT_EQ(r.lastField("/Officer#policemain.carshow"), true) << "the arrow points at the car";
+}
+
+TEST_F(CityTutorial, DropOffsPayTheirBarOnAStartAtTheirRankAndRankFourLeadsToTheStation) {
+    Result first = run("1", readScript("city_rank_gates.jsonl"), 6.0);
+    ASSERT_EQ(first.status, 0) << first.text();
+    EXPECT_EQ(printed(first, "/RankGates/ExitEast/DropOff.activeSelf"), (std::vector<nlohmann::json>{false}))
+        << "reached at its rank on a start, it pays instead of opening";
+    EXPECT_EQ(first.lastPref("rank"), 3) << "its bar filled the rank";
+    EXPECT_EQ(printed(first, "/RankGates/ExitWest/DropOff.activeSelf"), (std::vector<nlohmann::json>{false, true}));
+    EXPECT_EQ(printed(first, "/RankGates/SouthEastBlock/Block.activeSelf"), (std::vector<nlohmann::json>{true, false}));
+    EXPECT_EQ(first.lastField("/RankGates/SouthEastBlock/Lock.activeSelf"), false);
+    EXPECT_EQ(first.lastField("/RankGates/GunShop/Front.activeSelf"), false) << "the gun shop opens at rank 4";
+
+    game.reset();  // the app closes and starts again at rank 3: the west drop-off pays in its turn
+    trace.str("");
+    Result again = run("1", R"({"print": "$prefs.rank", "at": 3.0}
+{"print": "/MainCamera/Prompts/Tut4.activeSelf"}
+{"print": "/MainCamera#tut.checkdis"}
+{"print": "/Tutorial/StationGate/Marker.activeSelf"}
+{"print": "/RankGates/SouthEastBlock/Block.activeSelf"}
+{"print": "/RankGates/GunShop/Front.activeSelf"}
+{"walk_to": "/Station1/BasePoint", "radius": 1.0, "timeout": 10}
+{"wait": 0.2}
+{"print": "/MainCamera/Prompts/Tut7.activeSelf"}
+{"print": "/MainCamera#tut.checkdis"}
+{"print": "/Officer#policemain.arrowshow"}
+{"print": "/Tutorial/StationGate/Marker#OffscreenIndicator.enabled"}
+)", 8.0);
+    ASSERT_EQ(again.status, 0) << again.text();
+    EXPECT_EQ(again.lastField("$prefs.rank"), 4);
+    EXPECT_EQ(printed(again, "/MainCamera/Prompts/Tut4.activeSelf"), (std::vector<nlohmann::json>{true}));
+    EXPECT_EQ(printed(again, "/MainCamera#tut.checkdis"), (std::vector<nlohmann::json>{true, false}))
+        << "watching the way to the station until he is there";
+    EXPECT_EQ(again.lastField("/Tutorial/StationGate/Marker.activeSelf"), true);
+    EXPECT_EQ(again.lastField("/RankGates/SouthEastBlock/Block.activeSelf"), false) << "a bridge stays open later";
+    EXPECT_EQ(again.lastField("/RankGates/GunShop/Front.activeSelf"), true);
+    EXPECT_EQ(again.lastField("/MainCamera/Prompts/Tut7.activeSelf"), true);
+    EXPECT_EQ(again.lastField("/Officer#policemain.arrowshow"), true) << "the arrow shows the station";
+    EXPECT_EQ(again.lastField("/Tutorial/StationGate/Marker#OffscreenIndicator.enabled"), true);
+}
+
+TEST_F(CityTutorial, AtRankFiveTheDogIsAdoptedForAVideoFollowsAndStaysAdopted) {
+    Result r = run("0", readScript("city_dog.jsonl"), 60.0);  // the video plays on frames while game time stands
+    ASSERT_EQ(r.status, 0) << r.text();
+    for (const auto& w : r.ofType("walk_to")) EXPECT_EQ(w["result"], "arrived") << w.dump();
+    EXPECT_EQ(r.lastField("$prefs.rank"), 6) << "a start at rank 5 goes on at 6";
+    EXPECT_EQ(r.lastField("/Officer#arrowtut.looknow"), "/DogSpot") << "the guide arrow shows the way";
+    EXPECT_EQ(r.lastField("/DogKennel/Kennel.activeSelf"), true);
+    EXPECT_EQ(r.lastField("/DogSpot/Offer.activeSelf"), true);
+    bool offered = false;
+    for (const auto& e : r.ofType("analytics_event"))
+        offered |= e["name"] == "video_ads_watch" && e["params"]["placement"] == "RW-DOG";
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(r.lastField("$prefs.dog"), 1);
+    EXPECT_EQ(r.lastField("/DogSpot.activeSelf"), false);
+    EXPECT_EQ(r.lastField("/Dog.activeSelf"), true);
+    const auto dog = r.lastField("/Dog.position"), cop = r.lastField("/Officer.position");
+    const double dx = dog[0].get<double>() - cop[0].get<double>(), dz = dog[2].get<double>() - cop[2].get<double>();
+    EXPECT_LE(std::sqrt(dx * dx + dz * dz), 4.5) << "it came back with him from the park";
+    EXPECT_EQ(r.lastField("/Dog#dog.move"), false) << "and stands beside him";
+
+    game.reset();
+    trace.str("");
+    Result again = run("1", "{\"at\": 0.5, \"print\": \"/Dog.activeSelf\"}\n{\"print\": \"/DogSpot.activeSelf\"}\n", 1.0);
+    ASSERT_EQ(again.status, 0) << again.text();
+    EXPECT_EQ(again.lastField("/Dog.activeSelf"), true);
+    EXPECT_EQ(again.lastField("/DogSpot.activeSelf"), false);
 }
 
 }  // namespace
