@@ -53,7 +53,7 @@ TEST_F(MoneyAttractTest, ABillTheOfficerWalksIntoFliesToHimAndPaysTwentyOnArriva
     EXPECT_GT(flights, 5);
     EXPECT_EQ(savedMoney(), 120);
     EXPECT_FALSE(bill->go);
-    EXPECT_EQ(bill->object().localPosition(), Vec3(0.0f, 0.4f, -5.0f)) << "back where it lay, hidden";
+    EXPECT_EQ(bill->object().localPosition(), (Vec3{0.0f, 0.4f, -5.0f})) << "back where it lay, hidden";
     EXPECT_EQ(jail->imoney, -1);
 
     // Shown again, it can be collected again.
