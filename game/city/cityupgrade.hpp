@@ -10,11 +10,12 @@
 #include "engine/ui/Text.hpp"
 #include "game/city/carcheck.hpp"
 #include "game/city/seacheck.hpp"
+#include "game/common/CityHub.hpp"
 #include "game/state/LevelLoader.hpp"
 
 namespace game {
 
-class cityupgrade : public engine::Component {
+class cityupgrade : public engine::Component, public CityHub {
 public:
     static constexpr int kLevel1Price = 750;
     static constexpr int kLevel2Price = 2000;
@@ -58,6 +59,8 @@ public:
     // The city-upgrade button opens the panel and its close button shuts it.
     void cityupopen();
     void cityupclose();
+    // The guide arrow's last tutorial step shows the button's marker.
+    engine::SceneObject* cityButton() const override { return citybutton; }
 
     void start() override;
 

@@ -12,7 +12,7 @@ class CityHub {
 public:
     virtual ~CityHub() = default;
     // The city-upgrade button (its child 0 is the marker that draws the eye to it); none if unset.
-    virtual engine::SceneObject* citybutton() const = 0;
+    virtual engine::SceneObject* cityButton() const = 0;
 };
 
 }  // namespace game

@@ -59,7 +59,7 @@ void arrowtut::checktarget() {
         levelLoader.save(Key::arrowtut);
         levelLoader.load(Key::cityupbutton);
         levelLoader.cityupbutton = 1;
-        showChild(city_ ? city_->citybutton() : nullptr, 0, true);
+        showChild(city_ ? city_->cityButton() : nullptr, 0, true);
         levelLoader.save(Key::cityupbutton);
         if (reportevent* r = getComponent<reportevent>()) r->reportfinish5();
         // The design asks for an ad here without naming a placement: it reports the last one asked.

@@ -53,7 +53,7 @@ public:
     // 4 "tut4" and the watch on the way to the station.
     void checktut() override;
     // Wakes the prompt controller, notes the time and looks again in 10 s (deactiveanim).
-    void activeanimator();
+    void activeanimator() override;
     // Puts the controller to sleep unless it was woken within the last 8 s.
     void deactiveanim();
     // Switches on the off-screen indicator of every target that has one.

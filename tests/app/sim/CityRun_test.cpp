@@ -170,6 +170,23 @@ TEST_F(CityTutorial, DropOffsPayTheirBarOnAStartAtTheirRankAndRankFourLeadsToThe
     EXPECT_EQ(again.lastField("/Tutorial/StationGate/Marker#OffscreenIndicator.enabled"), true);
 }
 
+TEST_F(CityTutorial, TheGuideArrowsCityStepIntroducesTheCityButtonOnce) {
+    // "arrowtut" 1 comes from a won jet-ski chase; the next start's arrow step shows the city button's
+    // marker, points at the city place and is not taken again.
+    const char* script = R"({"pref": "rank", "value": 6}
+{"pref": "arrowtut", "value": 1}
+{"print": "/Officer#arrowtut.looknow", "at": 0.5}
+{"print": "/CityHud/CityButton/Marker.activeSelf"}
+)";
+    Result r = run("1", script, 1.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    EXPECT_EQ(r.lastField("/Officer#arrowtut.looknow"), "/Tutorial/Places/CityPlace");
+    EXPECT_EQ(r.lastField("/CityHud/CityButton/Marker.activeSelf"), true);
+    EXPECT_EQ(r.lastPref("arrowtut"), 2);
+    EXPECT_EQ(r.lastPref("cityupbutton"), 1);
+    EXPECT_EQ(r.lastPref("rank"), nlohmann::json()) << "rank 6 stays as it is";
+}
+
 TEST_F(CityTutorial, AtRankFiveTheDogIsAdoptedForAVideoFollowsAndStaysAdopted) {
     Result r = run("0", readScript("city_dog.jsonl"), 60.0);  // the video plays on frames while game time stands
     ASSERT_EQ(r.status, 0) << r.text();

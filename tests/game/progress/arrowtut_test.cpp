@@ -11,7 +11,7 @@ using engine::Vec3;
 // The city hub on the officer, as far as the guide arrow sees it.
 struct CityStub : engine::Component, CityHub {
     engine::Ref<engine::SceneObject> button;
-    engine::SceneObject* citybutton() const override { return button; }
+    engine::SceneObject* cityButton() const override { return button; }
 };
 
 const Vec3 kPlaces[] = {{-30.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 30.0f}, {30.0f, 0.0f, 30.0f}};
