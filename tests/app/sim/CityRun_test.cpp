@@ -88,7 +88,7 @@ TEST_F(CityRun, TheFirstDeliveryMissesNoArrestAtThirtySixtyOrAHundredAndFortyFou
         auto stack = r.ofType("field");
         ASSERT_GE(stack.size(), 1u);
         EXPECT_EQ(stack[0]["value"], 3) << "all three on the stack";
-        EXPECT_EQ(r.lastPref("money"), 100 + 3 * 60);
+        EXPECT_EQ(r.lastPref("money"), 100 + 3 * 60 + 4 * 20) << "the three, and the four bills lying on the pad";
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(CityTutorial, ANewPlayerIsLedFromTheWelcomeCardThroughTwoTripsIntoTheCity
 
     auto line = printed(r, "/Tutorial/GuideLine#LineRenderer.points");
     ASSERT_EQ(line.size(), 2u);
-    EXPECT_EQ(line[0], nlohmann::json::array({point(7.0f, 0.5f, -4.5f), point(1.0f, 0.5f, -6.0f)}))
+    EXPECT_EQ(line[0], nlohmann::json::array({point(7.0f, 0.5f, -0.6f), point(1.0f, 0.5f, -6.0f)}))
         << "from the officer's start to the first criminal, half a unit up";
     EXPECT_EQ(line[1][1], point(7.0f, 0.535f, 2.4f)) << "with three on the stack, to the prison's pad";
 
@@ -144,7 +144,9 @@ TEST_F(CityTutorial, DropOffsPayTheirBarOnAStartAtTheirRankAndRankFourLeadsToThe
 
     game.reset();  // the app closes and starts again at rank 3: the west drop-off pays in its turn
     trace.str("");
-    Result again = run("1", R"({"print": "$prefs.rank", "at": 3.0}
+    // He starts at the station: off into the plaza before the rise, to be led back.
+    Result again = run("1", R"({"walk_to": [7, 0, -10], "radius": 1.0, "timeout": 5}
+{"print": "$prefs.rank", "at": 3.0}
 {"print": "/MainCamera/Prompts/Tut4.activeSelf"}
 {"print": "/MainCamera#tut.checkdis"}
 {"print": "/Tutorial/StationGate/Marker.activeSelf"}
