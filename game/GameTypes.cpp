@@ -7,6 +7,7 @@
 #include "game/progress/ProgressTypes.hpp"
 #include "game/services/ServicesTypes.hpp"
 #include "game/station/StationTypes.hpp"
+#include "game/threats/ThreatsTypes.hpp"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void registerGameTypes(engine::TypeRegistry& types) {
     registerCityTypes(types);
     registerArrestsTypes(types);
     registerStationTypes(types);
+    registerThreatsTypes(types);
 }
 
 }  // namespace game

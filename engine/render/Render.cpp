@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/Billboard.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/LineRenderer.hpp"
@@ -40,6 +41,7 @@ void installRender(Engine& engine, const Content& content) {
     types.add<Camera>("Camera");
     types.add<OffscreenIndicator>("OffscreenIndicator");
     types.add<Spinner>("Spinner");
+    types.add<Billboard>("Billboard");
     types.add<ParticleEffect>("ParticleEffect");
 
     engine.own(std::make_unique<MaterialTable>(std::move(table)));

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/physics/Collision.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/OffscreenIndicator.hpp"
@@ -24,6 +25,7 @@ constexpr float kBaseSpeed = 0.055f;        // walking speed factor with no spee
 constexpr float kSpeedPerUpgrade = 0.003f;  // per saved "speedup" level
 constexpr float kAfterDoubleSpeed = 0.05f;
 constexpr float kMoneyCaseShown = 15.0f;    // seconds
+constexpr float kHit = 0.05f;               // of his health: a bullet or a rioter's blow
 
 }  // namespace
 
@@ -78,7 +80,9 @@ void policemain::describe(engine::TypeBuilder<policemain>& t) {
         .op("offfoltut", &policemain::offfoltut).op("activechecks", &policemain::activechecks)
         .op("enemyexit", &policemain::enemyexit).op("batonoff", &policemain::batonoff)
         .op("riothit", &policemain::riothit).op("killenemy", &policemain::killenemy)
-        .op("katanaFX", &policemain::katanaFX)
+        .op("katanaFX", &policemain::katanaFX).op("donegang", &policemain::donegang)
+        .op("showintergang", &policemain::showintergang).op("riotdamage", &policemain::riotdamage)
+        .op("hoff", &policemain::hoff).op("replay", &policemain::replay)
         .op("Loadrank", &policemain::Loadrank).op("Saverank", &policemain::Saverank)
         .op("LoadMoney", &policemain::LoadMoney).op("SaveMoney", &policemain::SaveMoney)
         .op("LoadDie", &policemain::LoadDie).op("Loadcar", &policemain::Loadcar)
@@ -150,6 +154,7 @@ void policemain::update() {
     guideArrow_.update();
     rankBar_.update();
     videoOffers_.update();
+    weapons_.face();
 }
 
 engine::Routine policemain::moneycheck() {
@@ -197,6 +202,11 @@ void policemain::moneyclaim() { videoOffers_.moneyclaim(); }
 void policemain::activechecks() { weapons_.activechecks(); }
 void policemain::enemyexit() { weapons_.enemyexit(); }
 void policemain::katanaclaim() { weapons_.katanaclaim(); }
+void policemain::donegang() { weapons_.donegang(); }
+void policemain::showintergang() { weapons_.showintergang(); }
+void policemain::riotdamage() { damage(kHit); }
+void policemain::hoff() { health_.hoff(); }
+void policemain::replay() { health_.replay(); }
 
 void policemain::moneydrop() {
     if (!moneycase) return;
@@ -231,5 +241,22 @@ cameramovement* policemain::followcamera() const {
 void policemain::onCollisionEnter(const engine::Collision& collision) {
     if (collision.object) contacts_.touched(*collision.object);
 }
+
+void policemain::onCollisionStay(const engine::Collision& collision) {
+    if (collision.object) contacts_.touching(*collision.object);
+}
+
+// His sensing volume (and his body inside other volumes): a gang member in it is fought.
+void policemain::onTriggerStay(engine::Collider& other) {
+    if (other.object().compareTag("enemyonfoot")) weapons_.engage(other.object());
+}
+
+// Any gang member leaving ends the fight, also one he was not fighting.
+void policemain::onTriggerExit(engine::Collider& other) {
+    if (other.object().compareTag("enemyonfoot")) enemyexit();
+}
+
+// Any particle that reaches him hurts: a gang member's bullet, a fire bottle.
+void policemain::onParticleCollision(engine::SceneObject&) { damage(kHit); }
 
 }  // namespace game

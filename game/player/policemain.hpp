@@ -2,7 +2,7 @@
 // read and set (the stack of detainees and its capacity, the rank target, the selected police car,
 // the walking speed, the weapons, the vehicle mode) and the scene's references for all of it; its
 // behaviour lives in its parts under game/player/officer (rank bar, guide arrow, video offers,
-// weapons, contacts), the vehicle mode in VehicleMode. Its operations are what buttons, clip events, delayed
+// weapons and fights, health, contacts), the vehicle mode in VehicleMode. Its operations are what buttons, clip events, delayed
 // calls and other components call by name, so they stay here and hand over to the parts.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "game/common/Strikeable.hpp"
 #include "game/player/officer/GuideArrow.hpp"
 #include "game/player/officer/OfficerContacts.hpp"
+#include "game/player/officer/OfficerHealth.hpp"
 #include "game/player/officer/OfficerWeapons.hpp"
 #include "game/player/officer/RankBar.hpp"
 #include "game/player/officer/VideoOffers.hpp"
@@ -172,6 +173,15 @@ public:
     void activechecks();
     // Stops fighting: the held weapon's fire stops and its object is hidden; the camera stops tilting.
     void enemyexit();
+    // The gang member he fought fell to his fire or his katana: stops fighting and heals 0.02; an
+    // interstitial follows 2 s later unless he has taken a new enemy.
+    void donegang();
+    void showintergang();
+    // A rioter's blow: 0.05 of his health.
+    void riotdamage();
+    void hoff();
+    // Reloads the current scene (3 s after his death).
+    void replay();
     // Strike-clip event: puts the arrest tool (taser or baton) away.
     void batonoff();
     // Strike-clip events: the rioter last touched takes the blow; the katana's victim falls; its flash.
@@ -197,10 +207,17 @@ public:
     Drivable* drivable() const { return rankBar_.drivable(); }
     // The main camera's follow camera, if there is one.
     cameramovement* followcamera() const;
+    // Everything that hurts him (bullets, rioters, a gang member's bat) lowers his health here; an
+    // empty bar is his death. Nothing hurts or heals him once he is dead.
+    void damage(float amount) { health_.damage(amount); }
 
     void start() override;
     void update() override;
     void onCollisionEnter(const engine::Collision& collision) override;
+    void onCollisionStay(const engine::Collision& collision) override;
+    void onTriggerStay(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
+    void onParticleCollision(engine::SceneObject& emitter) override;
 
     static void describe(engine::TypeBuilder<policemain>& t);
 
@@ -213,8 +230,9 @@ private:
     RankBar rankBar_{*this};
     GuideArrow guideArrow_{*this};
     VideoOffers videoOffers_{*this};
-    OfficerWeapons weapons_{*this};
-    OfficerContacts contacts_{*this};
+    OfficerHealth health_{*this};
+    OfficerWeapons weapons_{*this, health_};
+    OfficerContacts contacts_{*this, weapons_, health_};
     bool cardrive_ = false, boatdrive_ = false, jetskidrive_ = false;
     bool helifly_ = false, helifly1_ = false, planefly_ = false;
     bool nowalk_ = false;

@@ -6,6 +6,8 @@
 #include "engine/render/ParticleEffect.hpp"
 #include "game/common/Show.hpp"
 #include "game/player/cameramovement.hpp"
+#include "game/player/officer/OfficerHealth.hpp"
+#include "game/player/officer/OfficerWeapons.hpp"
 #include "game/player/policemain.hpp"
 
 namespace game {
@@ -35,7 +37,25 @@ void OfficerContacts::touched(engine::SceneObject& other) {
     } else if (other.compareTag("barrier")) {
         show(o.followtut, true);
         o.invoke("offfoltut", kBarrierHint);
+    } else if (other.compareTag("riotppl")) {
+        riot(other);
+    } else if (other.compareTag("enemyonfoot")) {
+        weapons_.strike(other);
     }
+}
+
+void OfficerContacts::touching(engine::SceneObject& other) {
+    if (other.compareTag("riotppl")) riot(other);
+    else if (other.compareTag("enemyonfoot")) health_.display();
+}
+
+// The baton (or the taser) comes out and the strike's clip lands the blow on this rioter.
+void OfficerContacts::riot(engine::SceneObject& rioter) {
+    policemain& o = officer_;
+    o.levelLoader.Loadtaser();
+    show(o.levelLoader.taser == 1 ? o.taser : o.baton, true);
+    o.riotppl = rioter.getComponent<Strikeable>();
+    if (auto* animator = o.object().getComponentInChildren<engine::Animator>()) animator->setTrigger("riothit");
 }
 
 void OfficerContacts::arrest(engine::SceneObject& criminal) {
