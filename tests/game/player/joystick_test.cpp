@@ -339,6 +339,9 @@ TEST_F(JoystickTest, InsideTheDeadZoneTheOfficerStillCreepsAndTurns) {
 TEST_F(JoystickTest, AShootingOfficerMovesWithoutTurningAndOneInAVehicleDoesNotWalk) {
     play();
     officer->oneshot = true;
+    // His enemy stays straight ahead, where he faces.
+    officer->enemy = &engine.scene().createObject("Enemy", &officer->object());
+    officer->enemy->setLocalPosition({0.0f, 0.0f, 10.0f});
     dragBy({90.0f, 0.0f});
     run(0.5);
     EXPECT_GT(officerAt().x, 2.0f);
