@@ -2,6 +2,7 @@
 
 #include "RenderFixture.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/render/Billboard.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/OffscreenIndicator.hpp"
 #include "engine/render/Spinner.hpp"
@@ -131,6 +132,24 @@ TEST_F(SpinnerTest, TurnsItsObjectAboutTheAxisOnlyWhileEnabled) {
     spinner.setEnabled(false);
     frames(50);
     EXPECT_TRUE(approximately(rotor.rotation(), Quat::euler(0, 90, 0))) << "a disabled spinner stands still";
+}
+
+using BillboardTest = RenderTest;
+
+TEST_F(BillboardTest, APanelOverATurningCharacterKeepsFacingTheCamera) {
+    SceneObject& cam = scene().createObject("Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    cam.setRotation(Quat::euler(38, 0, 0));
+    SceneObject& body = scene().createObject("Member");
+    SceneObject& bar = scene().createObject("HealthBar", &body);
+    bar.addComponent<Billboard>();
+    body.setRotation(Quat::euler(0, 135, 0));
+    frames(1);
+    EXPECT_TRUE(approximately(bar.rotation(), cam.rotation())) << bar.rotation();
+    body.setRotation(Quat::euler(0, -60, 0));
+    frames(1);
+    EXPECT_TRUE(approximately(bar.rotation(), cam.rotation())) << "after everything moved in the frame";
 }
 
 }  // namespace
