@@ -45,6 +45,31 @@ gl::Primitive primitiveOf(engine::ShapedRenderer::Shape shape) {
 
 glm::vec4 toGlm(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+constexpr float kTracerSeconds = 0.05f;   // a bullet's streak: where it was this long ago
+constexpr float kFlashSeconds = 0.06f;    // a muzzle flashes while a bullet this young is near it
+
+// Gunfire: each bullet a bright streak along its flight, fading to its tail, and a flash at the muzzle
+// while a shot has just left it.
+void addGunfire(const engine::ParticleEffect& effect, const glm::vec4& colour, CollectedScene& out) {
+    float youngest = kFlashSeconds;
+    for (const auto& p : effect.particles()) {
+        RibbonItem tracer;
+        tracer.width = effect.size * 1.6f;
+        const glm::vec3 at = desktop::toGlm(p.position);
+        const float back = std::min(p.age, kTracerSeconds);
+        tracer.points = {at, at - desktop::toGlm(p.velocity) * back};
+        tracer.head = glm::vec4(glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.5f), colour.a);
+        tracer.tail = glm::vec4(glm::vec3(colour), 0.0f);
+        out.ribbons.push_back(std::move(tracer));
+        youngest = std::min(youngest, p.age);
+    }
+    if (youngest < kFlashSeconds && effect.isEmitting()) {
+        const float glow = 1.0f - youngest / kFlashSeconds;
+        out.billboards.push_back({desktop::toGlm(effect.object().position()), effect.size * 6.0f * (0.6f + 0.4f * glow),
+                                  glm::vec4(1.0f, 0.9f, 0.55f, 0.85f * glow)});
+    }
+}
+
 }  // namespace
 
 glm::vec3 primitiveScale(gl::Primitive shape, const glm::vec3& size) {
@@ -206,6 +231,10 @@ void SceneCollector::visit(engine::SceneObject& object, const glm::mat4& parentW
             if (particles.empty()) continue;
             ++out.particleEffects;
             glm::vec4 colour = toGlm(effect->color);
+            if (effect->collides) {
+                addGunfire(*effect, colour, out);
+                continue;
+            }
             for (const auto& p : particles) {
                 float life = effect->lifetime > 0 ? std::clamp(p.age / effect->lifetime, 0.0f, 1.0f) : 1.0f;
                 // Grow a little and fade out over the particle's life, like smoke and sparks do.
