@@ -34,7 +34,7 @@ void policemain::describe(engine::TypeBuilder<policemain>& t) {
     t.state("money", &policemain::money).state("detainee", &policemain::detainee).state("carry", &policemain::carry)
         .state("ranks", &policemain::ranks).state("speed", &policemain::speed)
         .state("rankcheck", &policemain::rankcheck).state("dead", &policemain::dead)
-        .state("oneshot", &policemain::oneshot)
+        .state("oneshot", &policemain::oneshot).state("enemy", &policemain::enemy)
         .state("walktime", &policemain::walktime).state("fadervtime", &policemain::fadervtime)
         .state("onefade", &policemain::onefade).state("katanarv", &policemain::katanarv)
         .state("moneyrv", &policemain::moneyrv).state("arrowshow", &policemain::arrowshow)

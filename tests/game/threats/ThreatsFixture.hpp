@@ -45,7 +45,7 @@ protected:
 
     void armOfficer(engine::Scene& s) {
         engine::SceneObject& o = officer->object();
-        body = &add<engine::CapsuleCollider>(o);
+        body = &standing(add<engine::CapsuleCollider>(o));
         add<engine::SkinnedMeshRenderer>(s.createObject("Body", &o));
         engine::SceneObject& display = s.createObject("HealthDisplay", &o);
         officer->health = &add<engine::Image>(s.createObject("Fill", &display));
@@ -57,6 +57,14 @@ protected:
         officerSnipe->setTag("snipe");
     }
 
+    // A body as tall as a figure, standing on the ground.
+    static engine::CapsuleCollider& standing(engine::CapsuleCollider& c) {
+        c.radius = 0.4f;
+        c.height = 1.8f;
+        c.center = {0.0f, 0.9f, 0.0f};
+        return c;
+    }
+
     // A gang member at `at` with the flags set by `flags`, under `parent` (a scene root when null).
     enemyonfoot& member(engine::Scene& s, const std::string& name, const engine::Vec3& at,
                         const std::function<void(enemyonfoot&)>& flags = {}, engine::SceneObject* parent = nullptr) {
@@ -64,7 +72,7 @@ protected:
         m.setTag("enemyonfoot");
         m.setPosition(at);
         add<engine::Rigidbody>(m).useGravity = false;
-        add<engine::CapsuleCollider>(m);
+        standing(add<engine::CapsuleCollider>(m));
         add<engine::Animator>(m).controller = "gang";
         engine::SceneObject& figure = s.createObject("Body", &m);
         add<engine::SkinnedMeshRenderer>(figure).material = "criminal";
@@ -97,7 +105,7 @@ protected:
         engine::SceneObject& g = s.createObject(name, parent);
         g.setTag("gunman");
         g.setPosition(at);
-        add<engine::CapsuleCollider>(g);
+        standing(add<engine::CapsuleCollider>(g));
         add<engine::SkinnedMeshRenderer>(s.createObject("Body", &g));
         add<engine::Animator>(g).controller = "gunman";
         auto& shooter = add<gunman>(g);
