@@ -13,7 +13,22 @@ namespace {
 
 using testing::readScript;
 
-class CityRun : public testing::RunFixture {};
+class CityRun : public testing::RunFixture {
+protected:
+    // The values a field took over the run, each once, in order.
+    static std::vector<nlohmann::json> history(const Result& r, const std::string& ref) {
+        std::vector<nlohmann::json> out;
+        for (const auto& l : r.ofType("field"))
+            if (l["field"] == ref && (out.empty() || out.back() != l["value"])) out.push_back(l["value"]);
+        return out;
+    }
+
+    static int levelStarts(const Result& r) {
+        int n = 0;
+        for (const auto& e : r.ofType("analytics_event")) n += e["name"] == "level_start" ? 1 : 0;
+        return n;
+    }
+};
 
 TEST_F(CityRun, ThreeArrestsDeliveredAtThePrisonPayAndRaiseTheRank) {
     // The state behind it, as a tester reads it.
@@ -90,6 +105,48 @@ TEST_F(CityRun, TheFirstDeliveryMissesNoArrestAtThirtySixtyOrAHundredAndFortyFou
         EXPECT_EQ(stack[0]["value"], 3) << "all three on the stack";
         EXPECT_EQ(r.lastPref("money"), 100 + 3 * 60 + 4 * 20) << "the three, and the four bills lying on the pad";
     }
+}
+
+// ---- Gang fights at rank 5 -------------------------------------------------------------------------------
+
+TEST_F(CityRun, AtRankFiveTheOfficerWalksIntoAGangYardSitsOutTheCountdownAndWinsTheFirstWave) {
+    const std::string timer = "/GangSpotEast/Zone/Hud/Countdown/Timer#Text.text";
+    options.print = {timer, "/GangSpotEast/Zone/Hud/Countdown.activeSelf"};
+    options.printEvery = 0.25;
+    Result r = run("1", readScript("city_gang_wave.jsonl"), 70.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    for (const char* spot : {"West", "South", "East", "Far"})
+        EXPECT_EQ(r.lastField(std::string("/GangSpot") + spot + "/Zone.activeSelf"), true) << spot << ": rank 5 opens all four";
+    std::vector<nlohmann::json> counted = history(r, timer);
+    const std::vector<nlohmann::json> down{"9", "8", "7", "6", "5", "4", "3", "2", "1", "0"};
+    ASSERT_GE(counted.size(), down.size());
+    EXPECT_EQ(std::vector<nlohmann::json>(counted.end() - 10, counted.end()), down) << "a second each";
+    EXPECT_EQ(history(r, "/GangSpotEast/Zone/Hud/Countdown.activeSelf").back(), false);
+    EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Hud/Banner/Text#Text.text"), "波 0");
+    EXPECT_EQ(history(r, "/GangSpotEast/Zone/Barrier.activeSelf"), (std::vector<nlohmann::json>{true, false}))
+        << "closed for the fight, open again after it";
+    EXPECT_EQ(r.lastField("/GangSpotEast/Zone#waveGenerator.total"), 10) << "ten shooters";
+    EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Hud/TopWave/Casulties#Text.text"), "0/10");
+    EXPECT_EQ(r.lastPref("wave"), 1) << "the wave is won";
+    EXPECT_EQ(r.lastPref("money"), 100 + 10 * 170);
+    EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Shooters/Shooter00/Cash0.activeSelf"), true) << "the kills dropped money";
+    EXPECT_EQ(r.lastField("/Officer#policemain.dead"), false);
+    EXPECT_EQ(levelStarts(r), 1) << "no reload: he lived";
+}
+
+TEST_F(CityRun, AWaveThePistolCannotWinKillsHimTheCityReloadsFromTheSaveAndTheQuitButtonGivesUp) {
+    Result r = run("1", readScript("city_gang_defeat.jsonl"), 90.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    EXPECT_EQ(levelStarts(r), 2) << "his death loads the city again";
+    EXPECT_EQ(r.lastField("$prefs.wave"), 3) << "the wave to fight is kept";
+    EXPECT_GT(r.lastPref("money").get<int>(), 100) << "and the money of the kills";
+    EXPECT_EQ(history(r, "/Officer#policemain.dead"), (std::vector<nlohmann::json>{false})) << "a new officer";
+    EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Hud/Quit.activeSelf"), true);
+    EXPECT_EQ(history(r, "/GangSpotEast/Zone#waveGenerator.onwave"), (std::vector<nlohmann::json>{false, true}))
+        << "quitting ends the wave; walking out and in again starts the countdown";
+    EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Barrier.activeSelf"), false);
+    EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Shooters.activeSelf"), false);
+    EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Hud/Countdown.activeSelf"), true);
 }
 
 // The tutorial and the first ranks, played the same way: what a new player is shown, the rank gates
