@@ -191,7 +191,87 @@ bool arrestable(View& view, engine::Component& criminal) {
            !o.isChildOf(*view.officer()) && !view.avoided(o.path());
 }
 
+// Members the stored wave sends, as the gang zones count them (wave 15 and on: 37).
+int waveMembers(int wave) {
+    static constexpr int kMembers[] = {10, 15, 17, 18, 20, 22, 24, 25, 26, 27, 28, 30, 31, 33, 34, 37};
+    return kMembers[std::clamp(wave, 0, static_cast<int>(std::size(kMembers)) - 1)];
+}
+
+// How many members of a wave his held weapon takes on, by the saved selection: the pistol wins the
+// first wave of ten, and barely.
+int takesOn(int gunpick) {
+    static constexpr int kMembers[] = {10, 18, 16, 10, 14, 20, 18, 26, 12, 14, 22};
+    return gunpick >= 0 && gunpick < static_cast<int>(std::size(kMembers)) ? kMembers[gunpick] : 10;
+}
+
+// The officer's health bar, 0..1 (1 without one).
+float health(View& view) {
+    engine::Component* officer = view.officer() ? view.officer()->getComponent("policemain") : nullptr;
+    const nlohmann::json ref = officer ? View::field(*officer, "health") : nlohmann::json();
+    if (!ref.is_string()) return 1.0f;
+    const std::string path = ref.get<std::string>();  // "/Officer/HealthDisplay/Fill#Image"
+    engine::SceneObject* bar = view.engine().scene().findByPath(path.substr(0, path.find('#')));
+    engine::Component* image = bar ? bar->getComponent("Image") : nullptr;
+    nlohmann::json amount = image ? View::field(*image, "fillAmount") : nlohmann::json();
+    return amount.is_number() ? amount.get<float>() : 1.0f;
+}
+
+constexpr float kYardReach = 10.0f;  // metres from a yard's middle: inside its volume (9 each way) or at its edge
+constexpr float kGiveUpBelow = 0.25f;
+const engine::Vec3 kStandAt{0.0f, 0.0f, -6.0f};  // from a yard's middle: near its entrance
+constexpr double kRestAfterDeath = 300.0;  // game seconds
+
 }  // namespace
+
+std::optional<Intent> FightGangs::next(View& view) {
+    if (!view.officer()) return std::nullopt;
+    if (fighting_ && view.officer() != officer_) {
+        // He fell in the yard and the city was loaded again.
+        fighting_ = false;
+        restUntil_ = view.time() + kRestAfterDeath;
+    }
+    for (engine::Component* zone : view.all("waveGenerator")) {
+        engine::SceneObject* yard = zone->object().find("Yard");
+        if (!yard) continue;
+        const bool inside = app::groundDistance(yard->position(), view.officer()->position()) <= kYardReach;
+        if (View::field(*zone, "onwave") == true && inside) {
+            fighting_ = true;
+            officer_ = view.officer();
+            engine::SceneObject* quit = zone->object().find("Hud/Quit");
+            // Low on health, or the wave after a win is too strong: the quit button, once it shows.
+            const bool beaten = health(view) < kGiveUpBelow || waveMembers(view.saved("wave")) > takesOn(view.saved("gunpick"));
+            if (beaten && quit && view.pressable(*quit)) {
+                fighting_ = false;
+                return Intent{"give up at " + zone->object().path(), {}, quit};
+            }
+            // He fights on his own: he only keeps to the yard's entrance, so that the gang, which waits at
+            // the far end, comes at him a few at a time.
+            return Intent{"fight the gang at " + zone->object().path(),
+                          app::ThumbWalk::Goal{{}, yard->position() + kStandAt, 1.5f}, nullptr};
+        }
+    }
+    fighting_ = false;
+    if (view.time() < restUntil_ || view.detainee() > 0) return std::nullopt;
+    if (waveMembers(view.saved("wave")) > takesOn(view.saved("gunpick")) || health(view) < 1.0f) return std::nullopt;
+    engine::SceneObject* chosen = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (engine::Component* zone : view.all("waveGenerator")) {
+        engine::SceneObject* yard = zone->object().find("Yard");
+        if (!yard || View::field(*zone, "onwave") == true || view.avoided(yard->path())) continue;
+        if (yard->path() == yard_) {
+            chosen = yard;
+            break;
+        }
+        const float d = app::groundDistance(yard->position(), view.officer()->position());
+        if (d < best) {
+            best = d;
+            chosen = yard;
+        }
+    }
+    if (!chosen) return std::nullopt;
+    yard_ = chosen->path();
+    return Intent{"enter the gang yard " + chosen->parent()->path(), app::ThumbWalk::Goal{yard_, {}, 3.0f}, nullptr};
+}
 
 std::optional<Intent> PressButtons::next(View& view) {
     const std::vector<engine::Component*> buttons = view.all("Button");
@@ -354,6 +434,8 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
                                            "spinreward.shoot"}));
     // A station's hiring panel covers the thumb's place: bought from, or closed, before walking on.
     s.push_back(std::make_unique<CloseStationPanels>());
+    // In a gang yard he stays to fight (or gives up); out of one, he goes to one he can win.
+    s.push_back(std::make_unique<FightGangs>());
     s.push_back(std::make_unique<BuyCheapest>(shops()));
     s.push_back(std::make_unique<CloseCityPanel>());
     s.push_back(std::make_unique<Deliver>(false));

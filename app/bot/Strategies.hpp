@@ -59,6 +59,22 @@ public:
     std::optional<Intent> next(View& view) override;
 };
 
+// Gang yards: walks into an open one when he carries nobody and his weapon can take the next wave,
+// stands his ground in the yard while the countdown runs and the wave attacks (he fights on his own),
+// and gives up with the quit button when his health runs low. After a death in a yard he leaves the
+// gangs alone for a while.
+class FightGangs : public Strategy {
+public:
+    const char* name() const override { return "fight gangs"; }
+    std::optional<Intent> next(View& view) override;
+
+private:
+    engine::SceneObject* officer_ = nullptr;  // the officer of the fight under way; a reload makes a new one
+    bool fighting_ = false;
+    std::string yard_;  // the yard he is heading for, kept until he is there or it is closed
+    double restUntil_ = 0.0;
+};
+
 // Something for sale: its price and how a finger buys it.
 struct Offer {
     std::string what;

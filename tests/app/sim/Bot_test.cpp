@@ -93,6 +93,28 @@ TEST_F(BotRun, FromRankFiveItWalksToTheDogsSpotAndAdoptsItThroughTheOffer) {
     EXPECT_EQ(r.lastPref("dog"), 1);
 }
 
+TEST_F(BotRun, AtRankFiveItWinsTheFirstGangWaveWithThePistolAndGivesUpTheNextOneItCannotWin) {
+    std::optional<BotDriver> bot;
+    withRunner = [&](Runner& runner) {
+        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
+        runner.setDriver(&*bot);
+    };
+    options.quiet = true;
+    Result r = run("1", "{\"pref\": \"rank\", \"value\": 5}\n{\"pref\": \"gdrp\", \"value\": 1}\n", 100.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    std::vector<std::string> did;
+    for (const auto& l : r.ofType("bot"))
+        if (l.contains("doing")) did.push_back(l["doing"]);
+    auto index = [&](const std::string& what) {
+        auto it = std::find_if(did.begin(), did.end(), [&](const std::string& d) { return d.rfind(what, 0) == 0; });
+        return it == did.end() ? -1 : static_cast<int>(it - did.begin());
+    };
+    EXPECT_GE(index("enter the gang yard /GangSpot"), 0) << r.text();
+    EXPECT_GT(index("fight the gang at /GangSpot"), index("enter the gang yard /GangSpot"));
+    EXPECT_GT(index("give up at /GangSpot"), index("fight the gang at /GangSpot")) << "fifteen are too many for the pistol";
+    EXPECT_EQ(r.lastPref("wave"), 1) << "the first wave won";
+}
+
 TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {
     app::GameSetup& g = setup();
     g.loadScene(sceneFile(R"({"objects": [{"name": "Shop"}, {"name": "Pad"}]})"));
