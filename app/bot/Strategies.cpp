@@ -225,7 +225,7 @@ constexpr double kRestAfterDeath = 300.0;  // game seconds
 
 std::optional<Intent> FightGangs::next(View& view) {
     if (!view.officer()) return std::nullopt;
-    if (fighting_ && view.officer() != officer_) {
+    if (fighting_ && officer_.get() != view.officer()) {
         // He fell in the yard and the city was loaded again.
         fighting_ = false;
         restUntil_ = view.time() + kRestAfterDeath;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/bot/Bot.hpp"
+#include "engine/core/Ref.hpp"
 
 namespace bot {
 
@@ -69,7 +70,7 @@ public:
     std::optional<Intent> next(View& view) override;
 
 private:
-    engine::SceneObject* officer_ = nullptr;  // the officer of the fight under way; a reload makes a new one
+    engine::Ref<engine::SceneObject> officer_;  // the officer of the fight under way; a reload destroys him
     bool fighting_ = false;
     std::string yard_;  // the yard he is heading for, kept until he is there or it is closed
     double restUntil_ = 0.0;
