@@ -52,6 +52,7 @@ void OfficerContacts::touching(engine::SceneObject& other) {
 // The baton (or the taser) comes out and the strike's clip lands the blow on this rioter.
 void OfficerContacts::riot(engine::SceneObject& rioter) {
     policemain& o = officer_;
+    if (o.dead) return;  // he lies where he fell
     o.levelLoader.Loadtaser();
     show(o.levelLoader.taser == 1 ? o.taser : o.baton, true);
     o.riotppl = rioter.getComponent<Strikeable>();

@@ -286,6 +286,12 @@ TEST_F(CombatTest, ARioterTouchedTakesTheBatonOrTheTaserAndTheStrike) {
         EXPECT_TRUE((taser ? officer->taser : officer->baton)->activeSelf());
         EXPECT_EQ(officer->riotppl.get(), &struck);
         EXPECT_TRUE(animator().isTriggerSet("riothit"));
+
+        // A dead officer lies where he fell: a rioter brushing past raises no strike.
+        animator().resetTrigger("riothit");
+        officer->damage(1.0f);
+        officer->onCollisionStay(c);
+        EXPECT_FALSE(animator().isTriggerSet("riothit"));
     }
 }
 
