@@ -75,6 +75,8 @@ void VehicleMode::board(policemain& officer, Vehicle vehicle) {
                            row(*in).name + "; he leaves the " + row(*in).name + " first");
         leave(officer);
     }
+    // A fight on foot ends as he gets in: his weapon goes away and no member stays taken.
+    officer.enemyexit();
     officer.*flags(vehicle).officer = true;
     officer.nowalk_ = true;
     if (cameramovement* camera = followCamera(officer)) camera->*flags(vehicle).camera = true;

@@ -45,8 +45,8 @@ public:
     // The vehicle the camera follows, if any.
     static std::optional<Vehicle> followed(const cameramovement& camera);
 
-    // The officer gets into `vehicle`: its flag and nowalk on him, its mode on the main camera's
-    // follow camera. Boarding from inside another vehicle is a mistake of the caller: it is logged
+    // The officer gets into `vehicle`: he stops fighting (enemyexit), its flag and nowalk on him, its
+    // mode on the main camera's follow camera. Boarding from inside another vehicle is a mistake of the caller: it is logged
     // and the officer leaves that one first, so that one mode stays set.
     static void board(policemain& officer, Vehicle vehicle);
     // The officer gets out of whatever he is in: every vehicle flag, nowalk and the camera's vehicle

@@ -2,6 +2,7 @@
 // his health, death and the reload.
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Collision.hpp"
+#include "game/player/VehicleMode.hpp"
 #include "game/player/officer/WeaponTable.hpp"
 #include "game/player/policemain.hpp"
 #include "tests/game/player/PlayerFixture.hpp"
@@ -185,7 +186,7 @@ TEST_F(CombatTest, AMemberThatFallsBeforeTheFireBeginsIsReplacedByTheNextInRange
     EXPECT_TRUE(officer->oneshot);
 }
 
-TEST_F(CombatTest, AnyMemberLeavingTheVolumeEndsTheFight) {
+TEST_F(CombatTest, AnyMemberLeavingTheVolumeOrGettingIntoAVehicleEndsTheFight) {
     play();
     Member& fought = member();
     Member& other = member({-3.0f, 0.0f, 4.0f});
@@ -193,6 +194,14 @@ TEST_F(CombatTest, AnyMemberLeavingTheVolumeEndsTheFight) {
     inrange(fought);
     officer->onTriggerExit(*other.getComponent<engine::BoxCollider>());
     EXPECT_FALSE(officer->oneshot);
+    EXPECT_EQ(officer->enemy, nullptr);
+
+    inrange(fought);
+    inrange(fought);
+    ASSERT_TRUE(officer->pistolgun->activeSelf());
+    VehicleMode::board(*officer, Vehicle::Car);
+    EXPECT_FALSE(officer->oneshot);
+    EXPECT_FALSE(officer->pistolgun->activeSelf()) << "the pistol goes away as he gets in";
     EXPECT_EQ(officer->enemy, nullptr);
 }
 
