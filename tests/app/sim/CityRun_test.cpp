@@ -149,6 +149,20 @@ TEST_F(CityRun, AWaveThePistolCannotWinKillsHimTheCityReloadsFromTheSaveAndTheQu
     EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Hud/Countdown.activeSelf"), true);
 }
 
+TEST_F(CityRun, AGunmanHiredAtStationOneShowsTheSouthRoadGangShootsEachDownAndLeaves) {
+    const std::string gunman = "/Station1/Hires/Gunman1";
+    options.print = {gunman + ".activeSelf", gunman + "#gunman.i"};
+    for (int k = 0; k < 4; ++k) options.print.push_back("/Gangsters/SouthRoad/Gangster" + std::to_string(k) + "#enemyonfoot.dead");
+    options.printEvery = 1.0;
+    Result r = run("1", readScript("city_gunman_hunt.jsonl"), 60.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    EXPECT_EQ(history(r, gunman + "#gunman.i"), (std::vector<nlohmann::json>{1, 2, 3, 4})) << "one gangster after another";
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(r.lastField("/Gangsters/SouthRoad/Gangster" + std::to_string(k) + "#enemyonfoot.dead"), true) << k;
+    EXPECT_EQ(history(r, gunman + ".activeSelf"), (std::vector<nlohmann::json>{true, false})) << "hired, then gone with his list";
+    EXPECT_EQ(r.lastPref("money"), 600 - 500 + 4 * 170) << "the hire, then his kills";
+}
+
 // The tutorial and the first ranks, played the same way: what a new player is shown, the rank gates
 // and the dog, and that a restart keeps all of it.
 class CityTutorial : public testing::RunFixture {
