@@ -15,6 +15,7 @@
 #include "engine/render/ParticleEffect.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/city/cityupgrade.hpp"
 #include "game/common/Show.hpp"
 #include "game/player/cameramovement.hpp"
 #include "game/player/policemain.hpp"
@@ -402,8 +403,8 @@ void enemyonfoot::guarddown() {
     if (!limo) return;
     if (limocar_) limocar_->escape();
     if (auto* indicator = limo->getComponent<engine::OffscreenIndicator>()) indicator->setEnabled(true);
-    // The officer's city buttons also put the chase cars away (cityupgrade.offcars) once the city hub
-    // has them.
+    // The scene's officer, whoever felled the guard: his city hub puts the chase's traffic away.
+    if (auto* hub = player ? player->getComponent<cityupgrade>() : nullptr) hub->offcars();
 }
 
 void enemyonfoot::offground() { deadon = true; }

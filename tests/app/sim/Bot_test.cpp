@@ -66,7 +66,7 @@ TEST_F(BotRun, WithMoneyAndTheCityButtonIntroducedItBuysCityLevelsAndPadsThrough
     options.quiet = true;
     Result r = run("1", R"({"pref":"money","value":20000}
 {"pref":"rank","value":2}
-{"pref":"cityupbutton","value":1})", 90.0);  // the cheaper station steps come first
+{"pref":"cityupbutton","value":1})", 130.0);  // the cheaper station steps come first, with the kills of the gunmen hired
     ASSERT_EQ(r.status, 0) << r.text();
     EXPECT_EQ(r.lastPref("cityupgrade"), 1) << "the first level, through the zone, its button and the panel";
     EXPECT_FALSE(r.lastPref("extend").is_null()) << "a pad of the district it opened";

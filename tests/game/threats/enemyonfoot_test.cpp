@@ -1,6 +1,7 @@
 #include "game/threats/enemyonfoot.hpp"
 
 #include "engine/render/OffscreenIndicator.hpp"
+#include "game/city/cityupgrade.hpp"
 #include "tests/game/threats/ThreatsFixture.hpp"
 
 namespace game::testing {
@@ -165,9 +166,12 @@ TEST_F(GangMemberTest, AGuardLetsItsLimousineEscapeAndAPlaneTargetIsCounted) {
         e.limo = &limo;
         e.policeplane = &plane;
     });
+    add<cityupgrade>(officer->object());
+    interstitials().interstitial.set("placement", "none");
     hit(m, *officerGun, 7);
     EXPECT_EQ(car.escapes, 1);
     EXPECT_TRUE(indicator.enabled());
+    EXPECT_EQ(param(interstitials().interstitial, "placement"), "limoChase") << "his city hub put the chase's cars away";
     EXPECT_EQ(plane.targets, 1);
 }
 
