@@ -100,7 +100,8 @@ TEST_F(BotRun, AtRankFiveItWinsTheFirstGangWaveWithThePistolAndGivesUpTheNextOne
         runner.setDriver(&*bot);
     };
     options.quiet = true;
-    Result r = run("1", "{\"pref\": \"rank\", \"value\": 5}\n{\"pref\": \"gdrp\", \"value\": 1}\n", 100.0);
+    // The dog is already adopted: in the city scene alone no video plays, so its offer would hold the bot.
+    Result r = run("1", "{\"pref\": \"rank\", \"value\": 5}\n{\"pref\": \"gdrp\", \"value\": 1}\n{\"pref\": \"dog\", \"value\": 1}\n", 100.0);
     ASSERT_EQ(r.status, 0) << r.text();
     std::vector<std::string> did;
     for (const auto& l : r.ofType("bot"))
