@@ -195,10 +195,11 @@ async function main() {
     // A second tab of the game would copy its own save over this one's: it is turned away.
     const other = await browser.newPage();
     await other.goto(url, { waitUntil: 'load' });
+    // The lock is asked for once the page has loaded its code and data, as long as a start can take.
     await waitFor(other, 'a second tab turned away', () => {
       const m = document.getElementById('message');
       return m && m.style.display !== 'none' && /already open/.test(m.textContent) ? m.textContent : null;
-    }, 30000);
+    }, 90000);
     await other.close();
     await page.bringToFront();
     check(true, 'a second tab of the game is turned away while the first is open');

@@ -32,21 +32,6 @@ Module.preRun.push(function () {
 });
 
 (function () {
-  FS.mkdir('/save');
-  FS.mount(IDBFS, {}, '/save');
-  addRunDependency('precinct-saves');
-  FS.syncfs(true, function (error) {
-    if (error) {
-      // Without the stored copy the game starts afresh; writing that back would replace the
-      // player's real save, so nothing is written to IndexedDB in this session.
-      Module.precinctSavesOff = true;
-      Module.precinctNotice('Your saved progress could not be read (' + error + '); this session will not be saved.');
-    }
-    removeRunDependency('precinct-saves');
-  });
-});
-
-(function () {
   var syncing = false;
   var again = false;
   Module.precinctSyncCount = 0;
