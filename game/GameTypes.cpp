@@ -8,6 +8,7 @@
 #include "game/services/ServicesTypes.hpp"
 #include "game/station/StationTypes.hpp"
 #include "game/threats/ThreatsTypes.hpp"
+#include "game/vehicles/VehiclesTypes.hpp"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void registerGameTypes(engine::TypeRegistry& types) {
     registerArrestsTypes(types);
     registerStationTypes(types);
     registerThreatsTypes(types);
+    registerVehiclesTypes(types);
 }
 
 }  // namespace game

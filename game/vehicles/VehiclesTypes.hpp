@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+void registerVehiclesTypes(engine::TypeRegistry& types);
+
+}  // namespace game

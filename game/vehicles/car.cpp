@@ -1,0 +1,166 @@
+#include "game/vehicles/car.hpp"
+
+#include "engine/animation/Animator.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Quat.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Collision.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/ParticleEffect.hpp"
+#include "engine/ui/Image.hpp"
+#include "game/city/cityupgrade.hpp"
+#include "game/common/RankFollowers.hpp"
+#include "game/common/Show.hpp"
+#include "game/player/VehicleMode.hpp"
+#include "game/player/policemain.hpp"
+#include "game/vehicles/OfficerSeat.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr float kReplayAfter = 3.0f;
+constexpr float kAdAfter = 1.0f;
+constexpr float kHealthShown = 1.5f;
+constexpr float kDeadDrag = 0.1f;
+constexpr float kBlast = 70500.0f;
+constexpr float kBlastRadius = 14000.0f;
+constexpr float kBlastLift = 1500.0f;
+constexpr int kTutorialRank = 3;  // boarding at this rank shows the driving prompt
+
+void playAll(const std::vector<engine::Ref<engine::ParticleEffect>>& effects, bool on) {
+    for (engine::ParticleEffect* e : effects)
+        if (e) on ? e->play() : e->stop();
+}
+
+}  // namespace
+
+void car::describe(engine::TypeBuilder<car>& t) {
+    t.field("wfr", &car::wfr).field("wfl", &car::wfl).field("fillhop", &car::fillhop).field("siren", &car::siren)
+        .field("arrow", &car::arrow).field("health", &car::health).field("expl", &car::expl)
+        .state("fill", &car::fill).state("police", &car::police)
+        .op("getout", &car::getout).op("replay", &car::replay).op("showad", &car::showad).op("offh", &car::offh)
+        .op("Loadrank", &car::Loadrank);
+}
+
+void car::showContainer(engine::Image* bar, bool on) {
+    if (bar) show(bar->object().parent(), on);
+}
+
+void car::onCollisionEnter(const engine::Collision& collision) {
+    if (!collision.object || !collision.object->compareTag("police")) return;
+    showContainer(fillhop, true);
+    police = collision.object;
+    fill = true;
+}
+
+void car::onCollisionExit(const engine::Collision& collision) {
+    if (!collision.object || !collision.object->compareTag("police")) return;
+    // The container stays up: a touch that comes back starts from an empty bar.
+    if (fillhop) fillhop->setFillAmount(0.0f);
+    fill = false;
+}
+
+void car::update() {
+    if (fill && fillhop) {
+        fillhop->setFillAmount(fillhop->fillAmount() + time().deltaTime());
+        if (fillhop->fillAmount() >= kBoardSeconds)
+            if (policemain* cop = officerFor(police, object())) board(*cop);
+    }
+    if (arrow && arrow->activeSelf()) {
+        const engine::Vec3 towards = engine::Vec3::zero() - arrow->position();
+        if (!engine::approximately(towards, engine::Vec3::zero()))
+            arrow->setRotation(engine::lookRotation(towards, arrow->rotation()));
+    }
+}
+
+void car::board(policemain& cop) {
+    fill = false;
+    cop.enemyexit();
+    VehicleMode::board(cop, Vehicle::Car);  // cardrive and nowalk; the camera's drive with them
+    if (auto* hub = cop.getComponent<cityupgrade>()) {
+        show(hub->helibut, false);
+        show(hub->helibut1, false);
+        show(hub->citybutton, false);
+        show(hub->carshopbutton, false);
+    }
+    cop.enemy = nullptr;
+    showContainer(fillhop, false);
+    if (fillhop) fillhop->setFillAmount(0.0f);
+    showOfficerFigure(cop, false);
+    setOfficerPhysical(cop, false);
+    if (auto* body = getComponent<engine::Rigidbody>()) {
+        body->isKinematic = false;
+        body->constraints = engine::Rigidbody::kFreezeRotationX | engine::Rigidbody::kFreezeRotationZ;
+    }
+    playAll(siren, true);
+    Loadrank();
+    if (levelLoader.rank == kTutorialRank)
+        if (engine::Camera* camera = engine::Camera::main(engine())) {
+            if (auto* tut = camera->getComponent<TutorialPrompts>()) tut->activeanimator();
+            if (auto* prompts = camera->getComponent<engine::Animator>()) prompts->setTrigger("tut3");
+        }
+    if (cop.arrow && cop.arrow->activeSelf()) {
+        cop.arrow->setActive(false);
+        cop.carshow = false;
+    }
+    requestInterstitial("inGame");
+}
+
+void car::getout() {
+    policemain* cop = officerFor(police, object());
+    if (!cop) return;
+    engine::SceneObject& self = object();
+    cop->object().setPosition(self.position() - kLeftOffset * self.right());
+    VehicleMode::leave(*cop);
+    showOfficerFigure(*cop, true);
+    setOfficerPhysical(*cop, true);
+    if (auto* body = getComponent<engine::Rigidbody>()) body->isKinematic = true;
+    showContainer(fillhop, false);
+    playAll(siren, false);
+    requestInterstitial("inGame");
+    show(arrow, false);
+}
+
+void car::onTriggerEnter(engine::Collider& other) {
+    if (!other.object().compareTag("policeout") || !police) return;
+    policemain* cop = police->getComponent<policemain>();
+    if (!cop || !cop->cardrive()) return;
+    getout();
+    cop->ranks += 1.0f;
+    other.object().setActive(false);  // each drop-off works once
+}
+
+void car::onParticleCollision(engine::SceneObject& emitter) {
+    if (!emitter.compareTag("MG")) return;
+    showContainer(health, true);
+    if (health) health->setFillAmount(health->fillAmount() - kHitDamage);
+    if (health && health->fillAmount() <= 0.0f) {
+        if (policemain* cop = officerFor(police, object())) cop->dead = true;
+        dead();
+        invoke("replay", kReplayAfter);
+        invoke("showad", kAdAfter);
+        if (auto* body = getComponent<engine::Rigidbody>()) body->drag = kDeadDrag;
+    }
+    invoke("offh", kHealthShown);
+}
+
+void car::dead() {
+    if (expl) expl->play();
+    if (auto* body = getComponent<engine::Rigidbody>()) {
+        body->freeAllConstraints();
+        body->addExplosionForce(kBlast, object().position(), kBlastRadius, kBlastLift);
+    }
+}
+
+void car::replay() { engine().scenes().reload(); }
+
+void car::showad() { requestInterstitial("inGame"); }
+
+void car::offh() { showContainer(health, false); }
+
+}  // namespace game
