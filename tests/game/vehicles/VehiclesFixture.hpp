@@ -140,7 +140,7 @@ protected:
         box.center = {0.0f, 0.65f, 0.0f};
         auto& body = add<engine::Rigidbody>(c);
         body.mass = 1000.0f;
-        body.drag = 2.0f;
+        body.drag = 14.0f;  // with 219 m/s² about 15 m/s at the top
         body.constraints = engine::Rigidbody::kFreezeRotationX | engine::Rigidbody::kFreezeRotationZ;
         add<engine::MeshRenderer>(s.createObject("Body", &c)).material = "car_red";
         engine::SceneObject& range = s.createObject("Range", &c);
