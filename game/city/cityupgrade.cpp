@@ -46,9 +46,11 @@ void cityupgrade::describe(engine::TypeBuilder<cityupgrade>& t) {
         .op("activeheavy", &cityupgrade::activeheavy).op("activenormal", &cityupgrade::activenormal)
         .op("onCars", &cityupgrade::onCars).op("offcars", &cityupgrade::offcars)
         .op("cityupopen", &cityupgrade::cityupopen).op("cityupclose", &cityupgrade::cityupclose);
+    describeCarShop(t);
 }
 
 void cityupgrade::start() {
+    carpanelup();
     levelLoader.load(Key::cityupgrade);
     const int level = levelLoader.cityupgrade;
     if (level == 1) {

@@ -4,6 +4,8 @@
 // same component.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/TypeBuilder.hpp"
 #include "engine/services/LifetimeToken.hpp"
@@ -14,6 +16,8 @@
 #include "game/state/LevelLoader.hpp"
 
 namespace game {
+
+class JoystickCore;
 
 class cityupgrade : public engine::Component, public CityHub {
 public:
@@ -42,6 +46,14 @@ public:
     engine::Ref<engine::SceneObject> region2cars;
     engine::Ref<seacheck> region1heavy;  // region 1's heavy fleeing cars
 
+    // The car shop (carshop.cpp): its panel, the four cars' captions, the video icons of cars 2..4,
+    // car 4's video count, and the joystick told about a newly chosen car.
+    engine::Ref<engine::SceneObject> carshoppanel;
+    std::vector<engine::Ref<engine::Text>> carbutt;
+    std::vector<engine::Ref<engine::SceneObject>> carbuttad;
+    engine::Ref<engine::Text> numadcar;
+    engine::Ref<JoystickCore> joystickmovement;
+
     // ---- State -------------------------------------------------------------------------------------
     bool stopheli = false, stopheli1 = false;  // a helicopter flight was granted by a video
     int cardeactive = 0;  // the region-1 group running: 1 normal cars, 2 heavy cars, 0 none chosen yet
@@ -61,12 +73,31 @@ public:
     void cityupclose();
     // The guide arrow's last tutorial step shows the button's marker.
     engine::SceneObject* cityButton() const override { return citybutton; }
+    // The car shop's buttons: open and close the panel; choose car 1..4, or watch the video that
+    // unlocks it (car 4 takes two).
+    void carshopopen();
+    void carshopclose();
+    void firstcar();
+    void secondcar();
+    void thirdcar();
+    void fourthcar();
 
     void start() override;
 
     static void describe(engine::TypeBuilder<cityupgrade>& t);
 
 private:
+    static void describeCarShop(engine::TypeBuilder<cityupgrade>& t);
+    void carpanelup();
+    void choosecar(int k);
+    void caption(int k, const char* text);
+    void captions(int chosen);
+    void hideVideoIcon(int car);
+    void secondw();
+    void thirdw();
+    void fourhw();
+    bool carShopWarned_ = false;  // a missing caption or icon is said once
+
     // Raises the city level by one and applies it.
     void activelevel();
     // The new district falls from 30 m above into its place.
