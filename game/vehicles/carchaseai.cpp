@@ -167,8 +167,10 @@ void carchaseai::showad() { requestInterstitial("chaseCar"); }
 void carchaseai::burn() {
     dead = true;
     if (auto* body = getComponent<engine::Rigidbody>()) body->freeAllConstraints();
-    if (!black.empty())
-        for (engine::MeshRenderer* mesh : object().getComponentsInChildren<engine::MeshRenderer>(true)) mesh->setMaterial(black);
+    if (black.empty()) return;
+    // The car's own meshes, not the bills it carries.
+    for (engine::MeshRenderer* mesh : object().getComponentsInChildren<engine::MeshRenderer>(true))
+        if (!mesh->object().getComponentInParent<moneydrop>()) mesh->setMaterial(black);
 }
 
 void carchaseai::onCollisionEnter(const engine::Collision& collision) {
