@@ -8,6 +8,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/navigation/NavigationWorld.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/player/policemain.hpp"
 
 namespace app {
 
@@ -31,6 +32,13 @@ engine::Vec2 screenDirection(const engine::Camera& camera, const engine::Vec3& f
     engine::Vec3 there = camera.worldToScreen(from + along.normalized());
     if (here.z <= 0.0f || there.z <= 0.0f) return engine::Vec2::zero();
     return engine::Vec2{there.x - here.x, there.y - here.y}.normalized();
+}
+
+// What the thumb moves: the officer on foot, the police car while he drives it (he stays parked where
+// he got in).
+engine::SceneObject* mover(engine::SceneObject& officer) {
+    auto* cop = officer.getComponent<game::policemain>();
+    return cop && cop->cardrive() && cop->car ? cop->car.get() : &officer;
 }
 
 }  // namespace
@@ -62,7 +70,7 @@ ThumbWalk::Status ThumbWalk::step() {
         distance_.reset();
         return Status::Lost;
     }
-    const engine::Vec3 from = officer->position();
+    const engine::Vec3 from = mover(*officer)->position();
     const engine::Vec3 to = goal ? goal->position() : goal_.point;
     distance_ = groundDistance(from, to);
     if (*distance_ <= goal_.radius) {

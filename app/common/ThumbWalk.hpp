@@ -1,4 +1,4 @@
-// Walks the officer to a place the way a player's thumb does: a finger goes down in the lower half of
+// Walks the officer (or, while he drives, his car) to a place the way a player's thumb does: a finger goes down in the lower half of
 // the screen and is dragged towards where he should go next, as the main camera shows it. The way is
 // planned over the navigation mesh, so he goes round buildings instead of into them; the drag aims at
 // the next corner of that path. Used by the runner's walk_to and by the autoplay bot.
