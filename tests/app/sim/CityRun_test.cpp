@@ -128,7 +128,13 @@ TEST_F(CityRun, AtRankFiveTheOfficerWalksIntoAGangYardSitsOutTheCountdownAndWins
     EXPECT_EQ(r.lastField("/GangSpotEast/Zone#waveGenerator.total"), 10) << "ten shooters";
     EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Hud/TopWave/Casulties#Text.text"), "0/10");
     EXPECT_EQ(r.lastPref("wave"), 1) << "the wave is won";
-    EXPECT_EQ(r.lastPref("money"), 100 + 10 * 170);
+    // Counted when the wave is won: the next wave may start while he still stands in the yard.
+    nlohmann::json moneyAtWin;
+    for (const auto& l : r.ofType("pref")) {
+        if (l["key"] == "wave") break;
+        if (l["key"] == "money") moneyAtWin = l["value"];
+    }
+    EXPECT_EQ(moneyAtWin, 100 + 10 * 170);
     EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Shooters/Shooter00/Cash0.activeSelf"), true) << "the kills dropped money";
     EXPECT_EQ(r.lastField("/Officer#policemain.dead"), false);
     EXPECT_EQ(levelStarts(r), 1) << "no reload: he lived";
