@@ -423,6 +423,103 @@ std::optional<Intent> CloseCityPanel::next(View& view) {
     return std::nullopt;
 }
 
+namespace {
+
+constexpr double kChaseRest = 240.0;  // game seconds of arrests between two chases
+constexpr int kChaseFromRank = 2;     // the rank that brings the car
+constexpr float kRamReach = 6.5f;     // metres between the two cars' middles: touching, about (a limousine is long)
+constexpr double kPushFor = 0.6;      // seconds of pushing before backing off
+constexpr double kBackFor = 1.2;
+constexpr float kBackOff = 12.0f;     // metres
+
+// The fleeing car nearest `from` that can still be rammed, or null.
+engine::SceneObject* nearestFleeing(View& view, const engine::Vec3& from) {
+    engine::SceneObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (engine::Component* c : view.all("carchaseai")) {
+        if (View::field(*c, "dead") == true || View::field(*c, "helicar") == true || view.avoided(c->object().path())) continue;
+        const float d = app::groundDistance(from, c->object().position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &c->object();
+        }
+    }
+    return best;
+}
+
+// The nearest open drop-off volume ("policeout" with a trigger), or null.
+engine::SceneObject* nearestDropOff(View& view, const engine::Vec3& from) {
+    engine::SceneObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (engine::SceneObject* o : view.engine().scene().findAllWithTag("policeout")) {
+        if (!o->activeInHierarchy() || !o->getComponent("BoxCollider") || view.avoided(o->path())) continue;
+        const float d = app::groundDistance(from, o->position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = o;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::optional<Intent> ChaseCars::next(View& view) {
+    if (!view.officer()) return std::nullopt;
+    engine::Component* cop = view.officer()->getComponent("policemain");
+    if (!cop) return std::nullopt;
+    if (chasing_ && view.officer() != officer_) {
+        // The car was shot to pieces and the city loaded again.
+        chasing_ = false;
+        restUntil_ = view.time() + kChaseRest;
+    }
+    const bool driving = View::field(*cop, "cardrive") == true;
+    // The selected car is what the follow camera follows in the car.
+    std::vector<engine::Component*> cameras = view.all("cameramovement");
+    engine::SceneObject* car = cameras.empty() ? nullptr : referenced(view, *cameras.front(), "target1");
+    if (driving && car) {
+        chasing_ = true;
+        officer_ = view.officer();
+        if (view.time() < backUntil_) return Intent{"back off for another ram", app::ThumbWalk::Goal{{}, backTo_, 1.0f}, nullptr};
+        if (engine::SceneObject* target = nearestFleeing(view, car->position())) {
+            const bool close = app::groundDistance(car->position(), target->position()) < kRamReach;
+            if (!close) closeSince_ = -1.0;
+            else if (closeSince_ < 0.0) closeSince_ = view.time();
+            if (close && view.time() - closeSince_ > kPushFor) {
+                closeSince_ = -1.0;
+                backUntil_ = view.time() + kBackFor;
+                backTo_ = car->position() + (car->position() - target->position()).normalized() * kBackOff;
+            }
+            return Intent{"ram " + target->path(), app::ThumbWalk::Goal{target->path(), {}, 0.2f}, nullptr};
+        }
+        restUntil_ = view.time() + kChaseRest;
+        if (engine::SceneObject* out = nearestDropOff(view, car->position()))
+            return Intent{"drop off at " + out->path(), app::ThumbWalk::Goal{out->path(), {}, 0.5f}, nullptr};
+        if (engine::SceneObject* button = pressableBoundTo(view, "policemain.getoutcar"))
+            return Intent{"get out of the car", {}, button};
+        return std::nullopt;
+    }
+    chasing_ = false;
+    if (view.time() < restUntil_ || view.detainee() > 0 || view.saved("rank") < kChaseFromRank) return std::nullopt;
+    if (!car || !car->activeInHierarchy() || view.avoided(car->path()) || !nearestFleeing(view, car->position()))
+        return std::nullopt;
+    // Against the car's side until the bar fills: the contact, not the distance, boards it.
+    return Intent{"board " + car->path(), app::ThumbWalk::Goal{car->path(), {}, 0.3f}, nullptr};
+}
+
+std::optional<Intent> UnlockCar::next(View& view) {
+    if (view.saved("car2") == 1) {
+        if (engine::SceneObject* close = pressableBoundTo(view, "cityupgrade.carshopclose"))
+            return Intent{"close the car shop", {}, close};
+        return std::nullopt;
+    }
+    if (engine::SceneObject* second = pressableBoundTo(view, "cityupgrade.secondcar"))
+        return Intent{"watch a video for car 2", {}, second};
+    if (engine::SceneObject* open = pressableBoundTo(view, "cityupgrade.carshopopen"))
+        return Intent{"open the car shop", {}, open};
+    return std::nullopt;
+}
+
 std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     std::vector<std::unique_ptr<Strategy>> s;
     // The start scene: consent, then play once the bar is full; in the city, the welcome card.
@@ -441,6 +538,8 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     s.push_back(std::make_unique<Deliver>(false));
     s.push_back(std::make_unique<AdoptDog>());
     s.push_back(std::make_unique<FollowGuideLine>());
+    s.push_back(std::make_unique<UnlockCar>());
+    s.push_back(std::make_unique<ChaseCars>());
     s.push_back(std::make_unique<Arrest>());
     s.push_back(std::make_unique<Deliver>(true));
     return s;

@@ -113,6 +113,32 @@ public:
     std::optional<Intent> next(View& view) override;
 };
 
+// Street chases with the police car, now and then with nobody on the stack: stands against the car
+// until he sits in it, drives into the nearest fleeing car until it is wrecked, then out at an open
+// drop-off or with the car button. After a chase (or a death in the car) the streets rest a while.
+class ChaseCars : public Strategy {
+public:
+    const char* name() const override { return "chase cars"; }
+    std::optional<Intent> next(View& view) override;
+
+private:
+    engine::SceneObject* officer_ = nullptr;  // the officer of the chase under way; a reload makes a new one
+    bool chasing_ = false;
+    double restUntil_ = 0.0;
+    // A ram is a contact that begins: pushing on at a car counts once, so he backs off and comes again.
+    double closeSince_ = -1.0;
+    double backUntil_ = 0.0;
+    engine::Vec3 backTo_;
+};
+
+// The car shop: once its button shows, unlocks car 2 for a video (the panel opened, the car's button,
+// the panel closed again).
+class UnlockCar : public Strategy {
+public:
+    const char* name() const override { return "unlock a car"; }
+    std::optional<Intent> next(View& view) override;
+};
+
 // The city-upgrade panel left open after a purchase is closed, so that the thumb can walk again.
 class CloseCityPanel : public Strategy {
 public:
