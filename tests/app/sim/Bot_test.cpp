@@ -116,6 +116,25 @@ TEST_F(BotRun, AtRankFiveItWinsTheFirstGangWaveWithThePistolAndGivesUpTheNextOne
     EXPECT_EQ(r.lastPref("wave"), 1) << "the first wave won";
 }
 
+TEST_F(BotRun, FromRankTwoItBoardsThePoliceCarRamsTheLimousineToWreckageAndLeavesAtADropOff) {
+    std::optional<BotDriver> bot;
+    withRunner = [&](Runner& runner) {
+        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
+        runner.setDriver(&*bot);
+    };
+    options.quiet = true;
+    options.print = {"/Chase/LimoStop/Limousine#carchaseai.dead"};
+    Result r = run("0", R"({"pref": "rank", "value": 2})", 40.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    std::vector<std::string> did;
+    for (const auto& l : r.ofType("bot"))
+        if (l.contains("doing")) did.push_back(l["doing"]);
+    for (const char* step : {"board /Station1/PoliceCars/Car0", "ram /Chase/LimoStop/Limousine", "back off for another ram",
+                             "drop off at /RankGates/ExitWest/DropOff"})
+        EXPECT_NE(std::find(did.begin(), did.end(), step), did.end()) << step;
+    EXPECT_EQ(r.lastField("/Chase/LimoStop/Limousine#carchaseai.dead"), true);
+}
+
 TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {
     app::GameSetup& g = setup();
     g.loadScene(sceneFile(R"({"objects": [{"name": "Shop"}, {"name": "Pad"}]})"));
