@@ -30,6 +30,8 @@ TEST_F(CarChase, ARankTwoOfficerBoardsRamsALimousineToWreckageLeavesAtADropOffAn
 
     EXPECT_EQ(printed(r, "/Officer#policemain.cardrive"), (std::vector<nlohmann::json>{true, false})) << "in, then out";
     EXPECT_EQ(printed(r, "/Station1/PoliceCars/Car0#Rigidbody.isKinematic"), (std::vector<nlohmann::json>{false, true}));
+    EXPECT_EQ(r.lastField("/Chase/CarTrail/Tile0#pave.enabled"), false) << "stepped on, the tile blinks no more";
+    EXPECT_EQ(r.lastField("/Chase/CarTrail/Tile2#MeshRenderer.material"), "tile_on");
     EXPECT_EQ(r.lastField("/Chase/LimoStop/Limousine#carchaseai.dead"), true) << "three rams wreck it";
     EXPECT_EQ(r.lastField("$prefs.money"), 100 + 300) << "the wreck pays 300";
     EXPECT_EQ(r.lastField("/RankGates/ExitWest/DropOff.activeSelf"), false) << "the drop-off is used up";
