@@ -37,6 +37,11 @@ void playAll(const std::vector<engine::Ref<engine::ParticleEffect>>& effects, bo
         if (e) on ? e->play() : e->stop();
 }
 
+// A bar's container is its fill's parent.
+void showContainer(engine::Image* bar, bool on) {
+    if (bar) show(bar->object().parent(), on);
+}
+
 }  // namespace
 
 void car::describe(engine::TypeBuilder<car>& t) {
@@ -45,10 +50,6 @@ void car::describe(engine::TypeBuilder<car>& t) {
         .state("fill", &car::fill).state("police", &car::police)
         .op("getout", &car::getout).op("replay", &car::replay).op("showad", &car::showad).op("offh", &car::offh)
         .op("Loadrank", &car::Loadrank);
-}
-
-void car::showContainer(engine::Image* bar, bool on) {
-    if (bar) show(bar->object().parent(), on);
 }
 
 void car::onCollisionEnter(const engine::Collision& collision) {

@@ -64,7 +64,6 @@ public:
 private:
     void board(policemain& cop);
     void dead();
-    void showContainer(engine::Image* bar, bool on);
 };
 
 }  // namespace game
