@@ -65,7 +65,7 @@ void carchaseai::describe(engine::TypeBuilder<carchaseai>& t) {
         .state("police", &carchaseai::police).state("policemain", &carchaseai::officer).state("policeheli", &carchaseai::policeheli)
         .op("getpolice", &carchaseai::getpolice).op("expl", &carchaseai::expl).op("expl1", &carchaseai::expl1)
         .op("offg", &carchaseai::offg).op("offh", &carchaseai::offh).op("showad", &carchaseai::showad)
-        .op("heligetout", &carchaseai::heligetout).op("escape", &carchaseai::escape).op("dirfind", &carchaseai::dirfind);
+        .op("heligetout", &carchaseai::heligetout).op("dirfind", &carchaseai::dirfind);
 }
 
 void carchaseai::start() {
