@@ -73,7 +73,8 @@ void car::update() {
             if (policemain* cop = officerFor(police, object())) board(*cop);
     }
     if (arrow && arrow->activeSelf()) {
-        const engine::Vec3 towards = engine::Vec3::zero() - arrow->position();
+        // Level with the ground: it points the way back to the station, at the world origin.
+        const engine::Vec3 towards{-arrow->position().x, 0.0f, -arrow->position().z};
         if (!engine::approximately(towards, engine::Vec3::zero()))
             arrow->setRotation(engine::lookRotation(towards, arrow->rotation()));
     }
