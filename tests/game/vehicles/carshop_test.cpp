@@ -34,10 +34,11 @@ protected:
         for (auto& c : hub->carbutt) out.push_back(c->text());
         return out;
     }
-    // A video offered by `press` and watched to its end.
-    void watch(void (cityupgrade::*press)()) {
+    // A video offered by the button `press` stands for, watched to its end.
+    template <class Press>
+    void watch(Press press) {
         ads->makeReady(AdFormat::Rewarded, rewardedUnit());
-        (hub->*press)();
+        press();
         ASSERT_TRUE(ads->pendingShow());
         ads->finishShow(Outcome::Watched);
         frames(1);
@@ -71,7 +72,7 @@ TEST_F(CarShopTest, AVideoUnlocksCarTwoChoosesItAndTheJoystickDrivesItAfterARest
     frames(2);
     EXPECT_EQ(saved(Key::car2), 0) << "a video closed early unlocks nothing";
 
-    watch(&cityupgrade::secondcar);
+    watch([this] { hub->secondcar(); });
     EXPECT_EQ(saved(Key::car2), 1);
     EXPECT_EQ(saved(Key::car), 1);
     EXPECT_EQ(captions(), (Captions{"选择", "使用中", "选择", "选择"})) << "after a choice every caption reads choose";
@@ -97,7 +98,7 @@ TEST_F(CarShopTest, AVideoUnlocksCarTwoChoosesItAndTheJoystickDrivesItAfterARest
 
 TEST_F(CarShopTest, CarFourTakesTwoVideosCountedAcrossARestart) {
     play();
-    watch(&cityupgrade::fourthcar);
+    watch([this] { hub->fourthcar(); });
     EXPECT_EQ(videoPlacement(), "carReward");
     EXPECT_EQ(saved(Key::carad), 1);
     EXPECT_EQ(saved(Key::car4), 0);
@@ -106,7 +107,7 @@ TEST_F(CarShopTest, CarFourTakesTwoVideosCountedAcrossARestart) {
 
     play();
     EXPECT_EQ(hub->numadcar->text(), "1/2") << "the count survives a restart";
-    watch(&cityupgrade::fourthcar);
+    watch([this] { hub->fourthcar(); });
     EXPECT_EQ(saved(Key::carad), 2);
     EXPECT_EQ(saved(Key::car4), 1);
     EXPECT_EQ(saved(Key::car), 3);
@@ -114,7 +115,7 @@ TEST_F(CarShopTest, CarFourTakesTwoVideosCountedAcrossARestart) {
     EXPECT_FALSE(shown(hub->carbuttad[2]));
     EXPECT_EQ(officer->car.get(), &car(3));
 
-    watch(&cityupgrade::thirdcar);
+    watch([this] { hub->thirdcar(); });
     EXPECT_EQ(videoPlacement(), "cityUpgrade");
     EXPECT_EQ(saved(Key::car3), 1);
     play();
