@@ -476,7 +476,7 @@ std::optional<Intent> ChaseCars::next(View& view) {
     const bool driving = View::field(*cop, "cardrive") == true;
     // The selected car is what the follow camera follows in the car.
     std::vector<engine::Component*> cameras = view.all("cameramovement");
-    engine::SceneObject* car = cameras.empty() ? nullptr : referenced(view, *cameras.front(), "target1");
+    engine::SceneObject* car = cameras.empty() ? nullptr : named(view, *cameras.front(), "target1");
     if (driving && car) {
         chasing_ = true;
         officer_ = view.officer();

@@ -10,6 +10,8 @@
 namespace sim {
 namespace {
 
+using testing::readScript;
+
 class CarChase : public testing::RunFixture {
 protected:
     // The values printed for `ref`, in order.
