@@ -431,6 +431,8 @@ constexpr float kRamReach = 6.5f;     // metres between the two cars' middles: t
 constexpr double kPushFor = 0.6;      // seconds of pushing before backing off
 constexpr double kBackFor = 1.2;
 constexpr float kBackOff = 12.0f;     // metres
+constexpr float kStuckMoved = 0.5f;   // metres the car must make ...
+constexpr double kStuckFor = 1.5;     // ... in this many seconds, or it is stuck
 
 // The fleeing car nearest `from` that can still be rammed, or null.
 engine::SceneObject* nearestFleeing(View& view, const engine::Vec3& from) {
@@ -480,7 +482,18 @@ std::optional<Intent> ChaseCars::next(View& view) {
     if (driving && car) {
         chasing_ = true;
         officer_ = view.officer();
-        if (view.time() < backUntil_) return Intent{"back off for another ram", app::ThumbWalk::Goal{{}, backTo_, 1.0f}, nullptr};
+        if (view.time() < backUntil_) return Intent{backing_, app::ThumbWalk::Goal{{}, backTo_, 1.0f}, nullptr};
+        // Wedged nose first against a wall (the car is wider than the path it follows): back out.
+        if (app::groundDistance(car->position(), stuckAt_) > kStuckMoved) {
+            stuckAt_ = car->position();
+            stuckSince_ = view.time();
+        } else if (view.time() - stuckSince_ > kStuckFor) {
+            stuckSince_ = view.time();
+            backUntil_ = view.time() + kBackFor;
+            backTo_ = car->position() - car->forward() * kBackOff;
+            backing_ = "back out of a corner";
+            return Intent{backing_, app::ThumbWalk::Goal{{}, backTo_, 1.0f}, nullptr};
+        }
         if (engine::SceneObject* target = nearestFleeing(view, car->position())) {
             const bool close = app::groundDistance(car->position(), target->position()) < kRamReach;
             if (!close) closeSince_ = -1.0;
@@ -489,6 +502,7 @@ std::optional<Intent> ChaseCars::next(View& view) {
                 closeSince_ = -1.0;
                 backUntil_ = view.time() + kBackFor;
                 backTo_ = car->position() + (car->position() - target->position()).normalized() * kBackOff;
+                backing_ = "back off for another ram";
             }
             return Intent{"ram " + target->path(), app::ThumbWalk::Goal{target->path(), {}, 0.2f}, nullptr};
         }

@@ -129,6 +129,9 @@ private:
     double closeSince_ = -1.0;
     double backUntil_ = 0.0;
     engine::Vec3 backTo_;
+    const char* backing_ = "";  // what the backing off is for
+    engine::Vec3 stuckAt_;  // where the car was when it last made headway, and when
+    double stuckSince_ = 0.0;
 };
 
 // The car shop: once its button shows, unlocks car 2 for a video (the panel opened, the car's button,
