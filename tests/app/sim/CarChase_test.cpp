@@ -26,9 +26,13 @@ protected:
 TEST_F(CarChase, ARankTwoOfficerBoardsRamsALimousineToWreckageLeavesAtADropOffAndSurvivesAHeavyCar) {
     Result r = run("1", readScript("city_car_chase.jsonl"), 60.0);
     ASSERT_EQ(r.status, 0) << r.text();
+    // Every walk arrives up to the heavy car, which he only keeps close to.
     auto walks = r.ofType("walk_to");
-    ASSERT_GE(walks.size(), 4u) << r.text();
-    for (int i : {0, 1, 2, 3}) EXPECT_EQ(walks[static_cast<std::size_t>(i)]["result"], "arrived") << walks[static_cast<std::size_t>(i)].dump();
+    ASSERT_GE(walks.size(), 10u) << r.text();
+    for (const auto& w : walks) {
+        if (w["to"] == "/Traffic/Region1Heavy/Heavy0") continue;
+        EXPECT_EQ(w["result"], "arrived") << w.dump();
+    }
 
     EXPECT_EQ(printed(r, "/Officer#policemain.cardrive"), (std::vector<nlohmann::json>{true, false})) << "in, then out";
     EXPECT_EQ(printed(r, "/Station1/PoliceCars/Car0#Rigidbody.isKinematic"), (std::vector<nlohmann::json>{false, true}));
