@@ -434,6 +434,9 @@ constexpr float kBackOff = 12.0f;     // metres
 constexpr float kStuckMoved = 0.5f;   // metres the car must make ...
 constexpr double kStuckFor = 1.5;     // ... in this many seconds, or it is stuck
 
+constexpr double kVideoWait = 5.0;    // seconds a video may take to pay for car 2
+constexpr double kShopRest = 180.0;   // before the car shop is tried again
+
 // The fleeing car nearest `from` that can still be rammed, or null.
 engine::SceneObject* nearestFleeing(View& view, const engine::Vec3& from) {
     engine::SceneObject* best = nullptr;
@@ -522,13 +525,23 @@ std::optional<Intent> ChaseCars::next(View& view) {
 }
 
 std::optional<Intent> UnlockCar::next(View& view) {
-    if (view.saved("car2") == 1) {
+    const bool unpaid = askedAt_ >= 0.0 && view.time() - askedAt_ > kVideoWait;
+    if (unpaid) {
+        askedAt_ = -1.0;
+        restUntil_ = view.time() + kShopRest;
+    }
+    if (view.saved("car2") == 1 || view.time() < restUntil_) {
         if (engine::SceneObject* close = pressableBoundTo(view, "cityupgrade.carshopclose"))
             return Intent{"close the car shop", {}, close};
         return std::nullopt;
     }
-    if (engine::SceneObject* second = pressableBoundTo(view, "cityupgrade.secondcar"))
+    if (askedAt_ >= 0.0) return std::nullopt;  // the video is playing
+    for (engine::Component* zone : view.all("waveGenerator"))
+        if (View::field(*zone, "onwave") == true) return std::nullopt;
+    if (engine::SceneObject* second = pressableBoundTo(view, "cityupgrade.secondcar")) {
+        askedAt_ = view.time();
         return Intent{"watch a video for car 2", {}, second};
+    }
     if (engine::SceneObject* open = pressableBoundTo(view, "cityupgrade.carshopopen"))
         return Intent{"open the car shop", {}, open};
     return std::nullopt;

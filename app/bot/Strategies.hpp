@@ -135,11 +135,16 @@ private:
 };
 
 // The car shop: once its button shows, unlocks car 2 for a video (the panel opened, the car's button,
-// the panel closed again).
+// the panel closed again). Never in a gang fight; a video that does not pay (none plays) is given up
+// for a while, the panel closed, so that the shop does not hold him.
 class UnlockCar : public Strategy {
 public:
     const char* name() const override { return "unlock a car"; }
     std::optional<Intent> next(View& view) override;
+
+private:
+    double askedAt_ = -1.0;  // when the video was asked for; -1 none under way
+    double restUntil_ = 0.0;
 };
 
 // The city-upgrade panel left open after a purchase is closed, so that the thumb can walk again.
