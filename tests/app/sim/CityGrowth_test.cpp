@@ -3,6 +3,8 @@
 // the city buttons checked, and a restart that finds the city as it was bought.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/app/sim/RunFixture.hpp"
 
 namespace sim {
@@ -36,8 +38,15 @@ TEST_F(CityGrowth, BothLevelsAndEveryPadAreBoughtAndARestartFindsTheCityAsBought
     EXPECT_EQ(r.lastPref("slumextend"), 2);
     for (const char* key : {"jetskiextend", "shipextend", "planextend"}) EXPECT_EQ(r.lastPref(key), 1) << key;
     EXPECT_EQ(r.lastPref("cityupgrade"), 2);
-    EXPECT_EQ(r.lastPref("money"), 20000 - 750 - 2000 - (600 + 900 + 1400) - (1200 + 1800 + 2500) - (800 + 1500) - 1000 -
-                                       1500 - 3000);
+    // What the purchases cost: the falls in the saved money. A street gangster who picks a fight on the
+    // way may pay for his fall, so the money at the end is not the measure.
+    int spent = 0, money = 20000;
+    for (const auto& p : r.ofType("pref")) {
+        if (p["key"] != "money") continue;
+        spent += std::max(0, money - p["value"].get<int>());
+        money = p["value"].get<int>();
+    }
+    EXPECT_EQ(spent, 750 + 2000 + (600 + 900 + 1400) + (1200 + 1800 + 2500) + (800 + 1500) + 1000 + 1500 + 3000);
 
     game.reset();
     trace.str("");
