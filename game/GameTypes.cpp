@@ -9,6 +9,7 @@
 #include "game/station/StationTypes.hpp"
 #include "game/threats/ThreatsTypes.hpp"
 #include "game/vehicles/VehiclesTypes.hpp"
+#include "game/weapons/WeaponsTypes.hpp"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void registerGameTypes(engine::TypeRegistry& types) {
     registerStationTypes(types);
     registerThreatsTypes(types);
     registerVehiclesTypes(types);
+    registerWeaponsTypes(types);
 }
 
 }  // namespace game
