@@ -411,7 +411,55 @@ std::optional<Intent> CloseStationPanels::next(View& view) {
     return std::nullopt;
 }
 
-std::vector<BuyCheapest::Source> shops() { return {stationOffers, cityLevels, districtPads}; }
+constexpr int kWeaponsFromRank = 4;
+
+// The weapons worth their price: the firearm or special weapon that outfights the one he holds (the
+// shop's second panel behind its tab), and the taser. Onto the shop's pad, then the button.
+std::vector<Offer> weaponShops(View& view) {
+    struct Item {
+        const char* what;
+        const char* key;  // 0 while not owned
+        int gunpick;      // -1: not a weapon he fights with
+        const char* op;
+        const char* tab;  // the sub-panel that shows the button, if it starts hidden
+        const char* pad;  // the component of the pad that opens the panel
+    };
+    static constexpr Item kItems[] = {
+        {"assault rifle", "gun2", 1, "ammoui.assaulton", nullptr, "ammo"},
+        {"second shotgun", "gun6", 5, "ammoui1.shotgunon", "ammoui.self", "ammo"},
+        {"grenade", "gun8", 7, "itemsurvive.grenade", nullptr, "itemon"},
+        {"taser", "taser", -1, "handweapon.taseron", nullptr, "itemon"},
+    };
+    auto price = [&view](const Item& item) -> int {
+        if (item.gunpick == 1) return 950;
+        if (item.gunpick == 5) return 2000;
+        if (item.gunpick < 0) return 1000;
+        for (engine::Component* panel : view.all("itemsurvive")) {
+            nlohmann::json prices = View::field(*panel, "prices");
+            const std::size_t k = static_cast<std::size_t>(item.gunpick - 6);
+            if (prices.is_array() && k < prices.size() && prices[k].is_number_integer()) return prices[k].get<int>();
+        }
+        return -1;
+    };
+    // Before the gangs come (rank 5) the money goes to what earns more: the city and its stations.
+    if (view.saved("rank") < kWeaponsFromRank) return {};
+    std::vector<Offer> offers;
+    const int holding = takesOn(view.saved("gunpick"));
+    for (const Item& item : kItems) {
+        if (view.saved(item.key) != 0 || (item.gunpick >= 0 && takesOn(item.gunpick) <= holding)) continue;
+        std::vector<engine::Component*> pads = view.all(item.pad);
+        const int cost = price(item);
+        if (pads.empty() || cost < 0 || view.avoided(pads.front()->object().path())) continue;
+        Offer offer{item.what, cost, {}};
+        if (engine::SceneObject* button = pressableBoundTo(view, item.op)) offer.buy.tap = button;
+        else if (engine::SceneObject* tab = item.tab ? pressableBoundTo(view, item.tab) : nullptr) offer.buy.tap = tab;
+        else offer.buy.walk = app::ThumbWalk::Goal{pads.front()->object().path(), {}, 0.5f};
+        offers.push_back(std::move(offer));
+    }
+    return offers;
+}
+
+std::vector<BuyCheapest::Source> shops() { return {stationOffers, cityLevels, districtPads, weaponShops}; }
 
 std::optional<Intent> CloseCityPanel::next(View& view) {
     for (engine::Component* hub : view.all("cityupgrade")) {
@@ -547,6 +595,12 @@ std::optional<Intent> UnlockCar::next(View& view) {
     return std::nullopt;
 }
 
+std::optional<Intent> CloseShopPanels::next(View& view) {
+    for (const char* op : {"ammoui.closepanel", "itemsurvive.close"})
+        if (engine::SceneObject* close = pressableBoundTo(view, op)) return Intent{"close the shop at " + close->path(), {}, close};
+    return std::nullopt;
+}
+
 std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     std::vector<std::unique_ptr<Strategy>> s;
     // The start scene: consent, then play once the bar is full; in the city, the welcome card.
@@ -567,6 +621,7 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     s.push_back(std::make_unique<FollowGuideLine>());
     s.push_back(std::make_unique<UnlockCar>());
     s.push_back(std::make_unique<ChaseCars>());
+    s.push_back(std::make_unique<CloseShopPanels>());
     s.push_back(std::make_unique<Arrest>());
     s.push_back(std::make_unique<Deliver>(true));
     return s;

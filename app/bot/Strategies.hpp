@@ -96,8 +96,8 @@ private:
 };
 
 // The shops the bot knows: the police stations' levels and hiring slots, the city levels (the city
-// zone's button, then the panel's buy button) and the expansion pads it can afford, those of the
-// district opened last first.
+// zone's button, then the panel's buy button), the expansion pads it can afford, those of the district
+// opened last first, and the weapons that outfight the one he holds (and the taser).
 std::vector<BuyCheapest::Source> shops();
 
 // The stations' offers: each station level and each step of an open hiring slot, at its price. Each is
@@ -151,6 +151,14 @@ private:
 class CloseCityPanel : public Strategy {
 public:
     const char* name() const override { return "close the city panel"; }
+    std::optional<Intent> next(View& view) override;
+};
+
+// A shop panel still open once nothing in it is bought is closed: it covers the thumb's side of the
+// screen.
+class CloseShopPanels : public Strategy {
+public:
+    const char* name() const override { return "close the shop panels"; }
     std::optional<Intent> next(View& view) override;
 };
 
