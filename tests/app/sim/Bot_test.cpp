@@ -135,6 +135,27 @@ TEST_F(BotRun, FromRankTwoItBoardsThePoliceCarRamsTheLimousineToWreckageAndLeave
     EXPECT_EQ(r.lastField("/Chase/LimoStop/Limousine#carchaseai.dead"), true);
 }
 
+TEST_F(BotRun, FromRankFiveItBuysTheAssaultRifleAndTheTaserAtTheirPads) {
+    std::optional<BotDriver> bot;
+    withRunner = [&](Runner& runner) {
+        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
+        runner.setDriver(&*bot);
+    };
+    options.quiet = true;
+    Result r = run("1", "{\"pref\": \"rank\", \"value\": 5}\n{\"pref\": \"money\", \"value\": 6000}\n", 70.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    std::vector<std::string> did;
+    for (const auto& l : r.ofType("bot"))
+        if (l.contains("doing")) did.push_back(l["doing"]);
+    auto did_ = [&](const std::string& what) { return std::find(did.begin(), did.end(), what) != did.end(); };
+    EXPECT_TRUE(did_("buy assault rifle for 950")) << r.text();
+    EXPECT_TRUE(did_("buy taser for 1000"));
+    EXPECT_EQ(r.lastPref("gun2"), 1);
+    EXPECT_EQ(r.lastPref("gunpick"), 1) << "and fights with it";
+    EXPECT_EQ(r.lastPref("taser"), 1);
+    EXPECT_TRUE(r.ofType("call").empty());
+}
+
 TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {
     app::GameSetup& g = setup();
     g.loadScene(sceneFile(R"({"objects": [{"name": "Shop"}, {"name": "Pad"}]})"));
