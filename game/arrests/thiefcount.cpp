@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/arrests/SATRS.hpp"
+#include "game/common/DistrictAlarm.hpp"
 #include "game/arrests/thief.hpp"
 
 namespace game {
@@ -60,7 +62,8 @@ void thiefcount::thiefup() {
     showcount(cleared);
     if (cleared) {
         if (SATRS* s = stars(engine())) s->maingo();
-        // The officer's district alarm (safetyalarm.test) is told here once the alarms exist.
+        if (engine::SceneObject* officer = engine().findWithTag("police"))
+            if (auto* alarm = officer->getComponent<DistrictAlarm>()) alarm->groupcleared();
     }
 }
 

@@ -46,6 +46,7 @@ void safetyalarm::describe(engine::TypeBuilder<safetyalarm>& t) {
         .state("shootDelta", &safetyalarm::shootDelta).state("onstar", &safetyalarm::onstar)
         .state("onfill", &safetyalarm::onfill).state("tempcur", &safetyalarm::tempcur)
         .state("tempprog", &safetyalarm::tempprog).state("progmult", &safetyalarm::progmult)
+        .state("test", &safetyalarm::test)
         .op("startstarcount", &safetyalarm::startstarcount).op("startfill", &safetyalarm::startfill)
         .op("cameraout", &safetyalarm::cameraout).op("camerain", &safetyalarm::camerain)
         .op("offcam", &safetyalarm::offcam);

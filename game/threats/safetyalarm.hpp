@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/TypeBuilder.hpp"
+#include "game/common/DistrictAlarm.hpp"
 #include "game/state/LevelLoader.hpp"
 
 namespace engine {
@@ -25,7 +26,7 @@ class extend;
 class extend1;
 class policemain;
 
-class safetyalarm : public engine::Component {
+class safetyalarm : public engine::Component, public DistrictAlarm {
 public:
     static constexpr float kJitter = 0.1f;          // the meter's target wanders this much either way
     static constexpr float kJitterEvery = 0.5f;     // seconds
@@ -61,6 +62,7 @@ public:
     int tempcur = 0;         // the star count shown last
     int tempprog = 0;        // the star target the fill bar was last reset for
     float progmult = 0.0f;   // the last computed next target
+    bool test = false;       // a criminal group was cleared since the scene started
 
     // Star progress: counts up from the last shown count to the stored one (levelling up on the way),
     // and fills the bar towards it. Each does nothing while it is already running.
@@ -70,6 +72,7 @@ public:
     void cameraout();
     void camerain();
     void offcam();
+    void groupcleared() override { test = true; }
 
     void start() override;
     void update() override;

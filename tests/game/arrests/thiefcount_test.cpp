@@ -1,6 +1,7 @@
 #include "game/arrests/thiefcount.hpp"
 
 #include "game/arrests/SATRS.hpp"
+#include "game/threats/safetyalarm.hpp"
 #include "tests/game/arrests/ArrestsFixture.hpp"
 
 namespace game::testing {
@@ -47,10 +48,17 @@ TEST_F(ThiefCountTest, OnItsFirstFrameAGroupCountsItsActiveCriminals) {
 
 TEST_F(ThiefCountTest, AGroupWithNoActiveCriminalIsClearedAtOnceWithTheCameraStars) {
     withGroup(0, 2);
+    safetyalarm* alarm = nullptr;
+    auto group = extra;
+    extra = [&, group](engine::Scene& s) {
+        group(s);
+        alarm = &add<safetyalarm>(officer->object());
+    };
     play();
     EXPECT_EQ(gang->thiefcounter->text(), "0/0");
     EXPECT_TRUE(clearedLook());
     for (engine::SceneObject* star : stars->mainstars) EXPECT_TRUE(star->activeSelf());
+    EXPECT_TRUE(alarm->test) << "the officer's district alarm is told";
 }
 
 TEST_F(ThiefCountTest, ASavedGroupStaysClearedOnceTheStarLevelIsAboveOne) {
