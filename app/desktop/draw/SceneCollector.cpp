@@ -47,6 +47,8 @@ glm::vec4 toGlm(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 constexpr float kTracerSeconds = 0.05f;   // a bullet's streak: where it was this long ago
 constexpr float kFlashSeconds = 0.06f;    // a muzzle flashes while a bullet this young is near it
+constexpr float kStreakSpeed = 10.0f;     // units per second: faster drops (rain) read as streaks
+constexpr float kStreakSeconds = 0.05f;   // a streak: where the drop was this long ago
 
 // Gunfire: each bullet a bright streak along its flight, fading to its tail, and a flash at the muzzle
 // while a shot has just left it.
@@ -241,6 +243,16 @@ void SceneCollector::visit(engine::SceneObject& object, const glm::mat4& parentW
                 float size = effect->size * (1.0f + 0.5f * life);
                 glm::vec4 c = colour;
                 c.a *= 1.0f - life * life;
+                const glm::vec3 velocity = toGlm(p.velocity);
+                if (glm::length(velocity) >= kStreakSpeed) {
+                    RibbonItem streak;
+                    streak.width = effect->size;
+                    streak.points = {toGlm(p.position), toGlm(p.position) - velocity * kStreakSeconds};
+                    streak.head = c;
+                    streak.tail = glm::vec4(glm::vec3(c), 0.0f);
+                    out.ribbons.push_back(std::move(streak));
+                    continue;
+                }
                 out.billboards.push_back({toGlm(p.position), size, c});
             }
         } else if (auto* indicator = dynamic_cast<engine::OffscreenIndicator*>(c)) {
