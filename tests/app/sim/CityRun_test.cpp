@@ -71,6 +71,32 @@ TEST_F(CityRun, ARestartPicksUpWhereTheSaveLeftOff) {
     EXPECT_EQ(again.lastPref("money"), nullptr) << "starting up saves no money of its own";
 }
 
+TEST_F(CityRun, TheMeterRainAndLightFollowTheDistrictTheLastIsTheNextStartAndTheShopArmsHim) {
+    Result r = run("1", readScript("city_alarms.jsonl"), 30.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    for (const auto& w : r.ofType("walk_to")) EXPECT_EQ(w["result"], "arrived") << w.dump();
+    using J = std::vector<nlohmann::json>;
+    EXPECT_EQ(history(r, "/SafetyHud/Meter/Word#Text.text"), (J{"危险!", "正常!"}));
+    const J light = history(r, "/Sun#Light.intensity");
+    ASSERT_EQ(light.size(), 2u);
+    EXPECT_NEAR(light[0].get<double>(), 0.5, 1e-6);
+    EXPECT_NEAR(light[1].get<double>(), 0.9, 1e-6);
+    EXPECT_EQ(history(r, "/MainCamera/Rain#ParticleEffect.playing"), (J{true, false}));
+    EXPECT_EQ(r.lastField("$prefs.diedplace"), 1);
+    EXPECT_EQ(r.lastField("/GunShop/Canvas.activeSelf"), true);
+    EXPECT_EQ(r.lastField("$prefs.money"), 3000 - 950);
+    EXPECT_EQ(r.lastField("$prefs.gunpick"), 1);
+    EXPECT_EQ(r.lastField("/Officer/Weapons/Assault.activeSelf"), true) << "the rifle in his hand";
+
+    game.reset();
+    trace.str("");
+    Result again = run("1", "{\"at\": 0.5, \"print\": \"/Officer.position\"}\n", 1.0);
+    ASSERT_EQ(again.status, 0) << again.text();
+    const auto at = again.lastField("/Officer.position");
+    EXPECT_NEAR(at[0].get<double>(), 44.0, 0.5) << "he starts in the east district";
+    EXPECT_NEAR(at[2].get<double>(), -18.0, 0.5);
+}
+
 TEST_F(CityRun, TheSameSeedAndScriptGiveTheSameTraceByteForByte) {
     // Everything a run writes, debug lines and positions included, so that any wall-clock figure or
     // unseeded draw shows up as a difference.
