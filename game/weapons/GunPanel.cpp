@@ -169,6 +169,7 @@ void GunPanel::tap(int i) {
         activechecks();
     } else {
         if (levelLoader.money < row.unlock) {
+            if (!row.video) return interstitial("UiTap");
             levelLoader.load(*row.video);
             if (levelLoader.field(*row.video) != row.videos) {
                 offerVideo(i);
