@@ -30,17 +30,17 @@ TEST_F(ItemsTest, ThePadShowsThePanelWhileTheOfficerStandsOnIt) {
 
 TEST_F(ItemsTest, EachWeaponIsBoughtOnceForItsOwnPriceThenSelectedFree) {
     struct Case {
-        void (itemsurvive::*take)();
+        void (*take)(itemsurvive&);
         const char* key;
         int pick;
         bool policemain::*flag;
     };
     const Case cases[] = {
-        {&itemsurvive::snipe, "gun7", 6, &policemain::snipehold},
-        {&itemsurvive::grenade, "gun8", 7, &policemain::grenadehold},
-        {&itemsurvive::katana, "gun9", 8, &policemain::katanahold},
-        {&itemsurvive::bluster, "gun10", 9, &policemain::blusterhold},
-        {&itemsurvive::rocket, "gun11", 10, &policemain::rockethold},
+        {[](itemsurvive& s) { s.snipe(); }, "gun7", 6, &policemain::snipehold},
+        {[](itemsurvive& s) { s.grenade(); }, "gun8", 7, &policemain::grenadehold},
+        {[](itemsurvive& s) { s.katana(); }, "gun9", 8, &policemain::katanahold},
+        {[](itemsurvive& s) { s.bluster(); }, "gun10", 9, &policemain::blusterhold},
+        {[](itemsurvive& s) { s.rocket(); }, "gun11", 10, &policemain::rockethold},
     };
     prefs->set("money", 1500);
     play();
@@ -49,7 +49,7 @@ TEST_F(ItemsTest, EachWeaponIsBoughtOnceForItsOwnPriceThenSelectedFree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         const int k = c.pick - 6;
-        (items->*c.take)();
+        c.take(*items);
         left -= items->prices[static_cast<std::size_t>(k)];
         EXPECT_EQ(money(), left);
         EXPECT_EQ(prefs->get(c.key, 0), 1);
