@@ -148,7 +148,7 @@ std::vector<Offer> cityLevels(View& view) {
     if (zones.empty()) return {};
     Offer offer{"city level " + std::to_string(level + 1), level == 0 ? 750 : 2000, {}};
     if (engine::SceneObject* buy = pressableBoundTo(view, "cityupgrade.moneyactivate")) offer.buy.tap = buy;
-    else if (engine::SceneObject* open = pressableBoundTo(view, "cityupgrade.cityupopen")) offer.buy.tap = open;
+    else if (engine::SceneObject* open = pressableBoundTo(view, "safetyalarm.cameraout")) offer.buy.tap = open;
     else offer.buy.walk = app::ThumbWalk::Goal{zones.front()->object().path(), {}, 0.8f};
     return {std::move(offer)};
 }
@@ -465,7 +465,7 @@ std::optional<Intent> CloseCityPanel::next(View& view) {
     for (engine::Component* hub : view.all("cityupgrade")) {
         engine::SceneObject* panel = named(view, *hub, "cityupgradepanel");
         if (!panel || !panel->activeInHierarchy()) continue;
-        if (engine::SceneObject* close = pressableBoundTo(view, "cityupgrade.cityupclose"))
+        if (engine::SceneObject* close = pressableBoundTo(view, "cityupgrade.camin"))
             return Intent{"close " + panel->path(), {}, close};
     }
     return std::nullopt;

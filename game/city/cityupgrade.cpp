@@ -7,6 +7,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/city/carcheck.hpp"
 #include "game/city/seacheck.hpp"
+#include "game/common/DistrictAlarm.hpp"
 #include "game/common/Show.hpp"
 #include "game/services/InterstitialManager.hpp"
 #include "game/services/RewardVideoManager.hpp"
@@ -45,7 +46,7 @@ void cityupgrade::describe(engine::TypeBuilder<cityupgrade>& t) {
         .op("moneyactivate", &cityupgrade::moneyactivate).op("watchadactive", &cityupgrade::watchadactive)
         .op("activeheavy", &cityupgrade::activeheavy).op("activenormal", &cityupgrade::activenormal)
         .op("onCars", &cityupgrade::onCars).op("offcars", &cityupgrade::offcars)
-        .op("cityupopen", &cityupgrade::cityupopen).op("cityupclose", &cityupgrade::cityupclose);
+        .op("camin", &cityupgrade::camin);
     describeCarShop(t);
 }
 
@@ -201,8 +202,8 @@ void cityupgrade::offcars() {
     requestInterstitial("limoChase");
 }
 
-void cityupgrade::cityupopen() { show(cityupgradepanel, true); }
-
-void cityupgrade::cityupclose() { show(cityupgradepanel, false); }
+void cityupgrade::camin() {
+    if (auto* alarm = object().getComponent<DistrictAlarm>()) alarm->camerain();
+}
 
 }  // namespace game

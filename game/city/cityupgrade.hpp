@@ -68,9 +68,9 @@ public:
     void activenormal();
     void onCars();
     void offcars();
-    // The city-upgrade button opens the panel and its close button shuts it.
-    void cityupopen();
-    void cityupclose();
+    // The city panel's close button: the district alarm on the same object ends the city view (and
+    // hides the panel); the city button opens both through the alarm's cameraout.
+    void camin();
     // The guide arrow's last tutorial step shows the button's marker.
     engine::SceneObject* cityButton() const override { return citybutton; }
     // The car shop's buttons: open and close the panel; choose car 1..4, or watch the video that

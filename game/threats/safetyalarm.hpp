@@ -70,7 +70,7 @@ public:
     void startfill();
     // The city view and back to the street.
     void cameraout();
-    void camerain();
+    void camerain() override;
     void offcam();
     void groupcleared() override { test = true; }
 
