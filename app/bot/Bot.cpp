@@ -106,6 +106,12 @@ void Bot::step() {
         sample();
     }
     view_.refresh();
+    // The city view lets go of the stick; the thumb lifts with it, to press anew once the street is back.
+    for (engine::Component* camera : view_.all("cameramovement"))
+        if (walk_ && View::field(*camera, "camout") == true) {
+            walk_.reset();
+            walkKey_.clear();
+        }
     std::optional<Intent> intent;
     for (auto& s : strategies_)
         if ((intent = s->next(view_))) break;

@@ -443,6 +443,9 @@ std::vector<Offer> weaponShops(View& view) {
     };
     // Before the gangs come (rank 5) the money goes to what earns more: the city and its stations.
     if (view.saved("rank") < kWeaponsFromRank) return {};
+    // Not in the middle of a gang fight: the shop waits until the wave is won or given up.
+    for (engine::Component* zone : view.all("waveGenerator"))
+        if (View::field(*zone, "onwave") == true) return {};
     std::vector<Offer> offers;
     const int holding = takesOn(view.saved("gunpick"));
     for (const Item& item : kItems) {
@@ -465,6 +468,9 @@ std::optional<Intent> CloseCityPanel::next(View& view) {
     for (engine::Component* hub : view.all("cityupgrade")) {
         engine::SceneObject* panel = named(view, *hub, "cityupgradepanel");
         if (!panel || !panel->activeInHierarchy()) continue;
+        // Open only while the next purchase is made on it.
+        std::optional<Intent> buy = BuyCheapest(shops()).next(view);
+        if (buy && buy->tap && buy->tap->isChildOf(*panel)) continue;
         if (engine::SceneObject* close = pressableBoundTo(view, "cityupgrade.camin"))
             return Intent{"close " + panel->path(), {}, close};
     }
@@ -612,10 +618,12 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
                                            "spinreward.shoot"}));
     // A station's hiring panel covers the thumb's place: bought from, or closed, before walking on.
     s.push_back(std::make_unique<CloseStationPanels>());
+    // A better weapon he can pay for comes before the next gang fight.
+    s.push_back(std::make_unique<BuyCheapest>(std::vector<BuyCheapest::Source>{weaponShops}));
     // In a gang yard he stays to fight (or gives up); out of one, he goes to one he can win.
     s.push_back(std::make_unique<FightGangs>());
-    s.push_back(std::make_unique<BuyCheapest>(shops()));
     s.push_back(std::make_unique<CloseCityPanel>());
+    s.push_back(std::make_unique<BuyCheapest>(shops()));
     s.push_back(std::make_unique<Deliver>(false));
     s.push_back(std::make_unique<AdoptDog>());
     s.push_back(std::make_unique<FollowGuideLine>());

@@ -147,7 +147,8 @@ private:
     double restUntil_ = 0.0;
 };
 
-// The city-upgrade panel left open after a purchase is closed, so that the thumb can walk again.
+// The city-upgrade panel is closed unless the next purchase is made on it: it holds the camera on the
+// city view, and the thumb cannot walk him from there.
 class CloseCityPanel : public Strategy {
 public:
     const char* name() const override { return "close the city panel"; }

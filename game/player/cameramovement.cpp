@@ -36,6 +36,7 @@ void cameramovement::describe(engine::TypeBuilder<cameramovement>& t) {
         .field("caroffset", &cameramovement::caroffset, {.unit = "units"})
         .field("rain", &cameramovement::rain)
         .field("stargo1", &cameramovement::stargo1)
+        .state("camout", &cameramovement::camout)
         .op("offanim", &cameramovement::offanim);
 }
 

@@ -135,14 +135,19 @@ TEST_F(BotRun, FromRankTwoItBoardsThePoliceCarRamsTheLimousineToWreckageAndLeave
     EXPECT_EQ(r.lastField("/Chase/LimoStop/Limousine#carchaseai.dead"), true);
 }
 
-TEST_F(BotRun, FromRankFiveItBuysTheAssaultRifleAndTheTaserAtTheirPads) {
+TEST_F(BotRun, FromRankFiveItBuysTheAssaultRifleAndTheTaserAtTheirPadsBeforeAGangFight) {
     std::optional<BotDriver> bot;
     withRunner = [&](Runner& runner) {
         bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
         runner.setDriver(&*bot);
     };
     options.quiet = true;
-    Result r = run("1", "{\"pref\": \"rank\", \"value\": 5}\n{\"pref\": \"money\", \"value\": 6000}\n", 70.0);
+    // The station's first level has opened the weapon shop; the dog is adopted (its offer would hold him).
+    Result r = run("1", R"({"pref": "rank", "value": 5}
+{"pref": "money", "value": 6000}
+{"pref": "baseunlock", "value": 1}
+{"pref": "gdrp", "value": 1}
+{"pref": "dog", "value": 1})", 70.0);
     ASSERT_EQ(r.status, 0) << r.text();
     std::vector<std::string> did;
     for (const auto& l : r.ofType("bot"))
@@ -151,7 +156,8 @@ TEST_F(BotRun, FromRankFiveItBuysTheAssaultRifleAndTheTaserAtTheirPads) {
     EXPECT_TRUE(did_("buy assault rifle for 950")) << r.text();
     EXPECT_TRUE(did_("buy taser for 1000"));
     EXPECT_EQ(r.lastPref("gun2"), 1);
-    EXPECT_EQ(r.lastPref("gunpick"), 1) << "and fights with it";
+    EXPECT_TRUE(did_("buy grenade for 1600")) << "which outfights the rifle";
+    EXPECT_EQ(r.lastPref("gunpick"), 7) << "and fights with it";
     EXPECT_EQ(r.lastPref("taser"), 1);
     EXPECT_TRUE(r.ofType("call").empty());
 }

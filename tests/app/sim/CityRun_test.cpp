@@ -83,7 +83,7 @@ TEST_F(CityRun, TheMeterRainAndLightFollowTheDistrictTheLastIsTheNextStartAndThe
     EXPECT_NEAR(light[1].get<double>(), 0.9, 1e-6);
     EXPECT_EQ(history(r, "/MainCamera/Rain#ParticleEffect.playing"), (J{true, false}));
     EXPECT_EQ(r.lastField("$prefs.diedplace"), 1);
-    EXPECT_EQ(r.lastField("/GunShop/Canvas.activeSelf"), true);
+    EXPECT_EQ(r.lastField("/Station1/WeaponShop/Shop/Canvas.activeSelf"), true);
     EXPECT_EQ(r.lastField("$prefs.money"), 3000 - 950);
     EXPECT_EQ(r.lastField("$prefs.gunpick"), 1);
     EXPECT_EQ(r.lastField("/Officer/Weapons/Assault.activeSelf"), true) << "the rifle in his hand";
