@@ -349,7 +349,7 @@ TEST_F(SafetyTest, TheCityViewHidesTheStreetButtonsAndTheWayBackShowsThem) {
     EXPECT_FALSE(hub->citybutton->activeSelf());
     EXPECT_FALSE(hub->helibut->activeSelf());
     EXPECT_TRUE(hub->carshopbutton->activeSelf()) << "a button not yet earned is left alone";
-    alarm->camerain();
+    hub->camin();  // the city panel's close button, through the hub beside the alarm
     EXPECT_FALSE(follow->camout);
     EXPECT_FLOAT_EQ(camera->farClip, 175.0f);
     EXPECT_FALSE(hub->cityupgradepanel->activeSelf());
