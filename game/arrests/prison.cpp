@@ -196,9 +196,12 @@ void prison::bonus(engine::SceneObject& detainee) {
     if (criminal->suspect) {
         levelLoader.add(Key::money, kSuspectBonus);
         if (criminal->witness) {
-            // The witness's mugshot is hidden by the witnesses' own code once it exists.
-            criminal->witness->setActive(false);
-            if (Witnesses* list = criminal->witnesses()) list->enablWit();
+            if (Witnesses* list = criminal->witnesses()) {
+                list->dismiss(*criminal->witness);
+                list->enablWit();
+            } else {
+                criminal->witness->setActive(false);
+            }
         }
         if (policemain->susScore) policemain->susScore->play();
     }

@@ -93,8 +93,6 @@ void thief::arrestedby(engine::SceneObject& officer) {
     if (walker_) walker_->setWalking(false);
     knockdown(officer);
     invoke("goup", kGoUpDelay);
-    // Its walking controller (pedestwalk.anim1) can only be put on once pedestrians have their
-    // component; until then the hostage keeps the controller it has.
     freehostage();
 }
 

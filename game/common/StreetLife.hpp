@@ -1,7 +1,11 @@
-// The street life the criminals and the prison act on: pedestrians that walk their loops (pedestwalk)
-// and the witnesses of a mugging (witnesChose). They read the criminals back, so the arrests know them
-// only by these roles.
+// The street life the criminals, the prison and the officer act on: pedestrians that walk their loops
+// (pedestwalk), the witnesses of a mugging (witnesChose) and the kidnappers (Kidnapper). They read the
+// criminals and the officer back, so those know them only by these roles.
 #pragma once
+
+namespace engine {
+class SceneObject;
+}
 
 namespace game {
 
@@ -9,6 +13,7 @@ namespace game {
 class Pedestrian {
 public:
     virtual ~Pedestrian() = default;
+    // Walking on also puts on the pedestrian's own walking controller (a freed hostage walks off).
     virtual void setWalking(bool on) = 0;
 };
 
@@ -16,7 +21,16 @@ public:
 class Witnesses {
 public:
     virtual ~Witnesses() = default;
+    // The jailed suspect's witness goes, and its mugshot with it.
+    virtual void dismiss(engine::SceneObject& witness) = 0;
     virtual void enablWit() = 0;
+};
+
+// A kidnapper the officer tackles: his arrest pose follows the resistance left (1 full, 0 caught).
+class Abductor {
+public:
+    virtual ~Abductor() = default;
+    virtual float resistance() const = 0;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "game/common/Show.hpp"
+#include "game/common/StreetLife.hpp"
 #include "game/player/cameramovement.hpp"
 #include "game/player/officer/OfficerHealth.hpp"
 #include "game/player/officer/OfficerWeapons.hpp"
@@ -65,7 +66,9 @@ void OfficerContacts::arrest(engine::SceneObject& criminal) {
     o.carry = true;
     if (auto* animator = o.object().getComponentInChildren<engine::Animator>()) {
         animator->setTrigger("baton");
-        // A kidnapper (street crimes) also sets "sergeant" by its health; that check arrives with it.
+        // Tackling a kidnapper: the wrestling pose until his last quarter of resistance.
+        if (const auto* kidnapper = criminal.getComponent<Abductor>())
+            animator->setBool("sergeant", kidnapper->resistance() > 0.25f);
         animator->setBool("carryidle", true);
     }
     showtool();

@@ -12,6 +12,7 @@ using engine::Vec3;
 // Stands in for the mugging witnesses until street crimes arrive.
 struct WitnessList : engine::Component, Witnesses {
     int told = 0;
+    void dismiss(engine::SceneObject& witness) override { witness.setActive(false); }
     void enablWit() override { ++told; }
 };
 
