@@ -351,6 +351,59 @@ std::optional<Intent> Arrest::next(View& view) {
     return Intent{"arrest " + best->object().path(), app::ThumbWalk::Goal{best->object().path(), {}, 0.3f}, nullptr};
 }
 
+std::optional<Intent> StreetLife::next(View& view) {
+    if (!view.officer()) return std::nullopt;
+    const engine::Vec3 at = view.officer()->position();
+    const bool room = view.detainee() < view.capacity();
+    const engine::SceneObject* best = nullptr;
+    const char* what = "";
+    float bestDistance = std::numeric_limits<float>::max();
+    auto consider = [&](const char* kind, const char* type, const char* flag, bool open) {
+        if (!open) return;
+        for (engine::Component* c : view.all(type)) {
+            const engine::SceneObject& o = c->object();
+            if (View::field(*c, flag) != false || o.isChildOf(*view.officer()) || view.avoided(o.path())) continue;
+            const float d = app::groundDistance(at, o.position());
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = &o;
+                what = kind;
+            }
+        }
+    };
+    consider("knock down", "riotmove", "dead", true);
+    consider("tackle", "Kidnapper", "dead", room);
+    consider("ask", "witness", "one", true);
+    if (!best) return std::nullopt;
+    if (const engine::Component* kidnapper = best->getComponent("Kidnapper")) return tackle(view, *kidnapper);
+    return Intent{std::string(what) + " " + best->path(), app::ThumbWalk::Goal{best->path(), {}, 0.3f}, nullptr};
+}
+
+std::optional<Intent> StreetLife::tackle(View& view, const engine::Component& kidnapper) {
+    constexpr double kStepBack = 0.8;  // seconds
+    constexpr float kBackTo = 4.0f;    // metres away from him
+    const std::string path = kidnapper.object().path();
+    const nlohmann::json hp = View::field(kidnapper, "HP");
+    const engine::SceneObject* bar = hp.is_string() ? view.engine().scene().findByPath(objectOf(hp.get<std::string>())) : nullptr;
+    const engine::Component* fill = bar ? bar->getComponent("Image") : nullptr;
+    const nlohmann::json left = fill ? View::field(*fill, "fillAmount") : nlohmann::json();
+    const float resistance = left.is_number() ? left.get<float>() : 1.0f;
+    if (path != kidnapper_) {
+        kidnapper_ = path;
+        resistance_ = resistance;
+    }
+    if (resistance < resistance_) backUntil_ = view.time() + kStepBack;
+    resistance_ = resistance;
+    if (view.time() < backUntil_) {
+        engine::Vec3 away = view.officer()->position() - kidnapper.object().position();
+        away.y = 0.0f;
+        const float length = away.length();
+        away = length > 1e-3f ? away * (kBackTo / length) : engine::Vec3{0.0f, 0.0f, -kBackTo};
+        return Intent{"step back from " + path, app::ThumbWalk::Goal{{}, view.officer()->position() + away, 0.5f}, nullptr};
+    }
+    return Intent{"tackle " + path, app::ThumbWalk::Goal{path, {}, 0.3f}, nullptr};
+}
+
 std::optional<Intent> BuyCheapest::next(View& view) {
     const int money = view.saved("money", 100);
     std::optional<Offer> cheapest;
@@ -630,6 +683,7 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     s.push_back(std::make_unique<UnlockCar>());
     s.push_back(std::make_unique<ChaseCars>());
     s.push_back(std::make_unique<CloseShopPanels>());
+    s.push_back(std::make_unique<StreetLife>());
     s.push_back(std::make_unique<Arrest>());
     s.push_back(std::make_unique<Deliver>(true));
     return s;

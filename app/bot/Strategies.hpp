@@ -76,6 +76,22 @@ private:
     double restUntil_ = 0.0;
 };
 
+// Street life: runs into the nearest standing rioter (one contact knocks him down), the nearest free
+// kidnapper while the stack has room (four tackles catch him), or the nearest witness not yet visited
+// (her suspect then shows up for the arrest strategy).
+class StreetLife : public Strategy {
+public:
+    const char* name() const override { return "street life"; }
+    std::optional<Intent> next(View& view) override;
+
+private:
+    // A tackle counts on a new contact: after each one he steps back before running in again.
+    std::optional<Intent> tackle(View& view, const engine::Component& kidnapper);
+    std::string kidnapper_;
+    float resistance_ = 1.0f;
+    double backUntil_ = 0.0;
+};
+
 // Something for sale: its price and how a finger buys it.
 struct Offer {
     std::string what;
