@@ -95,6 +95,29 @@ TEST_F(StreetLifeTest, APedestrianWalksItsLoopAtItsSpeedAndStopsWhileCarried) {
     EXPECT_EQ(walker->object().position(), held);
 }
 
+TEST_F(StreetLifeTest, AFreedHostageWalksOffWithItsWalkingController) {
+    pedestwalk* walker = nullptr;
+    extra = [&](engine::Scene& s) {
+        engine::SceneObject& p = s.createObject("Hostage");
+        p.setPosition({0.0f, 0.0f, 40.0f});
+        add<engine::Animator>(p).controller = "hostage";
+        walker = &add<pedestwalk>(p);
+        walker->anim1 = "pedestrian";
+        walker->points = {&point(s, "A", {10.0f, 0.0f, 40.0f})};
+    };
+    play();
+    walker->setWalking(false);  // held by the criminal
+    const Vec3 held = walker->object().position();
+    run(0.5);
+    EXPECT_EQ(walker->object().position(), held);
+    auto* animator = walker->object().getComponent<engine::Animator>();
+    EXPECT_EQ(animator->currentState(), "scared");
+    walker->setWalking(true);
+    run(0.5);
+    EXPECT_GT(walker->object().position().x, held.x) << "walking again";
+    EXPECT_EQ(animator->currentState(), "walk") << "with the walking controller put on";
+}
+
 TEST_F(StreetLifeTest, AGroupIsShownOrHiddenByTheDistanceRuleOncePerSecond) {
     struct Case {
         const char* what;
