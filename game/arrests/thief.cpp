@@ -5,13 +5,13 @@
 #include "engine/core/Quat.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
-#include "engine/physics/Collider.hpp"
 #include "engine/physics/Collision.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "game/arrests/policehelper.hpp"
+#include "game/common/Colliders.hpp"
 #include "game/player/cameramovement.hpp"
 #include "game/player/policemain.hpp"
 
@@ -118,8 +118,7 @@ void thief::knockdown(engine::SceneObject& by) {
     if (engine::Animator* a = animatorOf(object())) a->setTrigger("die");
     dead = true;
     if (auto* body = getComponent<engine::Rigidbody>()) body->isKinematic = true;
-    for (const auto& c : object().components())
-        if (auto* collider = dynamic_cast<engine::Collider*>(c.get())) collider->setEnabled(false);
+    disableColliders(object());
     engine::Vec3 towards = by.position() - object().position();
     towards.y = 0.0f;
     object().setRotation(engine::lookRotation(towards, object().rotation()));

@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "game/common/Colliders.hpp"
 
 namespace game {
 
@@ -39,8 +39,7 @@ void moneydrop::start() {
 
 void moneydrop::go() {
     if (auto* body = getComponent<engine::Rigidbody>()) body->isKinematic = true;
-    for (const auto& c : object().components())
-        if (auto* collider = dynamic_cast<engine::Collider*>(c.get())) collider->setEnabled(false);
+    disableColliders(object());
     goon = true;
 }
 

@@ -6,13 +6,13 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/navigation/NavMeshAgent.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
-#include "engine/physics/Collider.hpp"
 #include "engine/physics/Collision.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/arrests/thief.hpp"
+#include "game/common/Colliders.hpp"
 #include "game/common/Show.hpp"
 #include "game/player/cameramovement.hpp"
 #include "game/player/policemain.hpp"
@@ -158,8 +158,7 @@ void Kidnapper::caught(policemain& officer) {
     if (animator_) animator_->setTrigger("die");
     dead = true;
     if (auto* body = getComponent<engine::Rigidbody>()) body->isKinematic = true;
-    for (const auto& c : object().components())
-        if (auto* collider = dynamic_cast<engine::Collider*>(c.get())) collider->setEnabled(false);
+    disableColliders(object());
     engine::Vec3 towards = officer.object().position() - object().position();
     towards.y = 0.0f;
     object().setRotation(engine::lookRotation(towards, object().rotation()));
