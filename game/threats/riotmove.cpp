@@ -9,11 +9,12 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/common/Colliders.hpp"
 #include "game/common/Show.hpp"
 #include "game/player/cameramovement.hpp"
+#include "game/player/moneydrop.hpp"
 #include "game/player/policemain.hpp"
 #include "game/services/InterstitialManager.hpp"
-#include "game/threats/MoneyDrop.hpp"
 
 namespace game {
 
@@ -143,10 +144,12 @@ void riotmove::fall() {
     if (engine::Animator* a = animatorOf(object())) a->setTrigger("die");
     dead = true;
     if (body) body->freeAllConstraints();
+    // Lying down, he is no longer in the way: the officer walks past him to the rest of the riot, and
+    // his baton goes to a rioter still standing.
+    disableColliders(object());
     invoke("offg", kLieFor);
     levelLoader.add(Key::money, kPay);
-    for (engine::SceneObject* pickup : money)
-        if (pickup) dropmoney(*pickup, police);
+    moneydrop::release(money, police);
     if (InterstitialManager* ads = InterstitialManager::Instance) ads->ShowInterstitialAd();
 }
 

@@ -26,7 +26,7 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> targets;  // the march route, looped
     engine::Ref<engine::SceneObject> police;                // the officer
     engine::Ref<engine::Image> health;                      // 1 full; its parent is the health bar
-    std::vector<engine::Ref<engine::SceneObject>> money;    // pickups shown when it falls
+    std::vector<engine::Ref<engine::SceneObject>> money;    // bills (moneydrop) that burst out as it falls
     engine::Ref<engine::ParticleEffect> angry;              // played at each route point, optional
 
     // ---- State -------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/physics/Collision.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "game/player/VehicleMode.hpp"
+#include "game/player/moneydrop.hpp"
 #include "game/threats/OJig.hpp"
 #include "game/threats/pedestwalk.hpp"
 #include "game/threats/pplwalk.hpp"
@@ -51,8 +52,9 @@ protected:
         riot.health = &add<engine::Image>(s.createObject("Fill", &bar));
         bar.setActive(false);
         for (int k = 0; k < 2; ++k) {
-            engine::SceneObject& bill = s.createObject("Bill" + std::to_string(k));
+            engine::SceneObject& bill = s.createObject("Bill" + std::to_string(k), &r);
             bill.setActive(false);
+            add<moneydrop>(bill);
             riot.money.push_back(&bill);
         }
         riot.angry = &effect(s, &r, "Angry");
@@ -296,7 +298,11 @@ TEST_F(StreetLifeTest, OneHitKnocksARioterDownPaysOnceDropsPickupsAndItShrinksAw
     EXPECT_TRUE(r->object().getComponent<engine::Rigidbody>()->isKinematic);
     EXPECT_EQ(r->object().getComponent<engine::Rigidbody>()->constraints, engine::Rigidbody::kFreezeNone);
     EXPECT_EQ(savedMoney(), 110);
-    for (engine::SceneObject* bill : r->money) EXPECT_TRUE(shown(bill));
+    for (engine::SceneObject* bill : r->money) {
+        EXPECT_TRUE(shown(bill));
+        EXPECT_EQ(bill->getComponent<moneydrop>()->police.get(), &officer->object()) << "the bills fly to him";
+    }
+    EXPECT_FALSE(r->object().getComponent<engine::CapsuleCollider>()->enabled()) << "on the ground it is out of his way";
     const Vec3 towards = officer->object().position() - r->object().position();
     EXPECT_GT(engine::dot(r->object().forward(), towards.normalized()), 0.99f) << "it fell facing him";
     r->gethit();
