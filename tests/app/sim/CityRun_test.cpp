@@ -146,8 +146,11 @@ TEST_F(CityRun, AtRankFiveTheOfficerWalksIntoAGangYardSitsOutTheCountdownAndWins
     std::vector<nlohmann::json> counted = history(r, timer);
     const std::vector<nlohmann::json> down{"9", "8", "7", "6", "5", "4", "3", "2", "1", "0"};
     ASSERT_GE(counted.size(), down.size());
-    EXPECT_EQ(std::vector<nlohmann::json>(counted.end() - 10, counted.end()), down) << "a second each";
-    EXPECT_EQ(history(r, "/GangSpotEast/Zone/Hud/Countdown.activeSelf").back(), false);
+    // The first countdown: a won wave starts the next one's nine seconds later, within the run or not.
+    EXPECT_EQ(std::vector<nlohmann::json>(counted.begin(), counted.begin() + 10), down) << "a second each";
+    const std::vector<nlohmann::json> shown = history(r, "/GangSpotEast/Zone/Hud/Countdown.activeSelf");
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(std::vector<nlohmann::json>(shown.begin(), shown.begin() + 3), (std::vector<nlohmann::json>{false, true, false}));
     EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Hud/Banner/Text#Text.text"), "波 0");
     EXPECT_EQ(history(r, "/GangSpotEast/Zone/Barrier.activeSelf"), (std::vector<nlohmann::json>{true, false}))
         << "closed for the fight, open again after it";
