@@ -352,14 +352,12 @@ std::optional<Intent> Arrest::next(View& view) {
 }
 
 std::optional<Intent> StreetLife::next(View& view) {
-    if (!view.officer()) return std::nullopt;
+    if (!view.officer() || view.detainee() > 0) return std::nullopt;
     const engine::Vec3 at = view.officer()->position();
-    const bool room = view.detainee() < view.capacity();
     const engine::SceneObject* best = nullptr;
     const char* what = "";
     float bestDistance = std::numeric_limits<float>::max();
-    auto consider = [&](const char* kind, const char* type, const char* flag, bool open) {
-        if (!open) return;
+    auto consider = [&](const char* kind, const char* type, const char* flag) {
         for (engine::Component* c : view.all(type)) {
             const engine::SceneObject& o = c->object();
             if (View::field(*c, flag) != false || o.isChildOf(*view.officer()) || view.avoided(o.path())) continue;
@@ -371,9 +369,9 @@ std::optional<Intent> StreetLife::next(View& view) {
             }
         }
     };
-    consider("knock down", "riotmove", "dead", true);
-    consider("tackle", "Kidnapper", "dead", room);
-    consider("ask", "witness", "one", true);
+    consider("knock down", "riotmove", "dead");
+    consider("tackle", "Kidnapper", "dead");
+    consider("ask", "witness", "one");
     if (!best) return std::nullopt;
     if (const engine::Component* kidnapper = best->getComponent("Kidnapper")) return tackle(view, *kidnapper);
     return Intent{std::string(what) + " " + best->path(), app::ThumbWalk::Goal{best->path(), {}, 0.3f}, nullptr};

@@ -78,7 +78,8 @@ private:
 
 // Street life: runs into the nearest standing rioter (one contact knocks him down), the nearest free
 // kidnapper while the stack has room (four tackles catch him), or the nearest witness not yet visited
-// (her suspect then shows up for the arrest strategy).
+// (her suspect then shows up for the arrest strategy). Only with nobody on the stack: whoever he
+// carries (a caught kidnapper too) is delivered first, and a gang fight waits for no street life.
 class StreetLife : public Strategy {
 public:
     const char* name() const override { return "street life"; }
