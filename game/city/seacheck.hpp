@@ -14,8 +14,9 @@ public:
 
     // From rank 5: shuffles the list (run on the first frame).
     void checkseas();
-    // The next vehicle of the list, until every one has run once.
-    void activatecar() { release(); }
+    // The next vehicle of the list, until every one has run once; false once none is left, so that a
+    // mission waiting for it can end instead.
+    bool activatecar() { return release(); }
 
     std::vector<engine::Ref<engine::SceneObject>>& vehicles() override { return seas; }
     engine::SceneObject* vehicleOf(engine::SceneObject& entry) const override { return &entry; }
@@ -24,8 +25,11 @@ public:
 
     static void describe(engine::TypeBuilder<seacheck>& t) {
         t.field("seas", &seacheck::seas).state("i", &seacheck::i)
-            .op("checkseas", &seacheck::checkseas).op("activatecar", &seacheck::activatecar);
+            .op("checkseas", &seacheck::checkseas).op("activatecar", &seacheck::activate);
     }
+
+private:
+    void activate() { release(); }
 };
 
 }  // namespace game

@@ -281,9 +281,9 @@ void carchaseai::expl1() {
     ChaseHelicopter* heli = helicopter();
     seacheck* group = object().getComponentInParent<seacheck>();
     if (group && heli && heli->targetsbrought() == 0) {
-        group->activatecar();
         heli->broughttarget();
-        return;
+        if (group->activatecar()) return;
+        // The group has no target left to bring on: without this the officer would stay in the air.
     }
     // The last target is down: the mission ends.
     invoke("heligetout", kHeliGetOutAfter);
