@@ -48,6 +48,7 @@ void cityupgrade::describe(engine::TypeBuilder<cityupgrade>& t) {
         .op("onCars", &cityupgrade::onCars).op("offcars", &cityupgrade::offcars)
         .op("camin", &cityupgrade::camin);
     describeCarShop(t);
+    describeLaunch(t);
 }
 
 void cityupgrade::start() {

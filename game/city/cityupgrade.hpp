@@ -56,6 +56,7 @@ public:
 
     // ---- State -------------------------------------------------------------------------------------
     bool stopheli = false, stopheli1 = false;  // a helicopter flight was granted by a video
+    int helinum = 0, heli1num = 0;  // launch presses this run that passed the first check (not saved)
     int cardeactive = 0;  // the region-1 group running: 1 normal cars, 2 heavy cars, 0 none chosen yet
 
     // The panel's buy button: the next city level for 750, then 2000; short money does nothing.
@@ -81,6 +82,13 @@ public:
     void secondcar();
     void thirdcar();
     void fourthcar();
+    // The helicopters' launch buttons (helilaunch.cpp): the first press of a run is free, the second
+    // asks for a video ("heliMission"), later ones are free again; the street traffic and the city's
+    // buttons go off for the flight. The helicopter calls heligoff / heli1goff when its flight ends.
+    void heligoon();
+    void heligoff();
+    void heli1goon();
+    void heli1goff();
 
     void start() override;
 
@@ -88,6 +96,12 @@ public:
 
 private:
     static void describeCarShop(engine::TypeBuilder<cityupgrade>& t);
+    static void describeLaunch(engine::TypeBuilder<cityupgrade>& t);
+    void heligoon1();
+    void heli1goon1();
+    // Launch steps both helicopters share: the flight's traffic off or on, the screen buttons hidden.
+    void flightTraffic(bool swat, bool on);
+    void hideButtonsForFlight();
     void carpanelup();
     void choosecar(int k);
     void caption(int k, const char* text);

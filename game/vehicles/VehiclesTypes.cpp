@@ -4,6 +4,9 @@
 #include "game/vehicles/car.hpp"
 #include "game/vehicles/carchaseai.hpp"
 #include "game/vehicles/pave.hpp"
+#include "game/vehicles/policeheli.hpp"
+#include "game/vehicles/swatdispatch.hpp"
+#include "game/vehicles/swatenable.hpp"
 
 namespace game {
 
@@ -11,6 +14,9 @@ void registerVehiclesTypes(engine::TypeRegistry& types) {
     types.add<car>("car");
     types.add<carchaseai>("carchaseai");
     types.add<pave>("pave");
+    types.add<policeheli>("policeheli");
+    types.add<swatdispatch>("swatdispatch");
+    types.add<swatenable>("swatenable");
 }
 
 }  // namespace game
