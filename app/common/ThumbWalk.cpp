@@ -1,6 +1,7 @@
 #include "app/common/ThumbWalk.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "app/common/Query.hpp"
 #include "engine/core/Engine.hpp"
@@ -8,6 +9,8 @@
 #include "engine/input/Input.hpp"
 #include "engine/navigation/NavigationWorld.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/player/VehicleMode.hpp"
+#include "game/player/cameramovement.hpp"
 #include "game/player/policemain.hpp"
 
 namespace app {
@@ -34,11 +37,17 @@ engine::Vec2 screenDirection(const engine::Camera& camera, const engine::Vec3& f
     return engine::Vec2{there.x - here.x, there.y - here.y}.normalized();
 }
 
-// What the thumb moves: the officer on foot, the police car while he drives it (he stays parked where
-// he got in).
-engine::SceneObject* mover(engine::SceneObject& officer) {
+// What the thumb moves: the officer on foot, the vehicle he is in otherwise (he stays parked where he
+// got in): the police car, or the vehicle the follow camera follows for him.
+engine::SceneObject* mover(engine::Engine& engine, engine::SceneObject& officer) {
     auto* cop = officer.getComponent<game::policemain>();
-    return cop && cop->cardrive() && cop->car ? cop->car.get() : &officer;
+    std::optional<game::Vehicle> in = cop ? game::VehicleMode::boarded(*cop) : std::nullopt;
+    if (!in) return &officer;
+    if (*in == game::Vehicle::Car) return cop->car ? cop->car.get() : &officer;
+    engine::Camera* camera = engine::Camera::main(engine);
+    auto* follow = camera ? camera->getComponent<game::cameramovement>() : nullptr;
+    engine::SceneObject* vehicle = follow ? (follow->*game::VehicleMode::row(*in).target).get() : nullptr;
+    return vehicle ? vehicle : &officer;
 }
 
 }  // namespace
@@ -70,7 +79,7 @@ ThumbWalk::Status ThumbWalk::step() {
         distance_.reset();
         return Status::Lost;
     }
-    const engine::Vec3 from = mover(*officer)->position();
+    const engine::Vec3 from = mover(engine_, *officer)->position();
     const engine::Vec3 to = goal ? goal->position() : goal_.point;
     distance_ = groundDistance(from, to);
     if (*distance_ <= goal_.radius) {
