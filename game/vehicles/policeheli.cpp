@@ -1,8 +1,5 @@
 #include "game/vehicles/policeheli.hpp"
 
-#include <string>
-
-#include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -206,14 +203,8 @@ void policeheli::onTriggerExit(engine::Collider& other) {
 void policeheli::onTriggerStay(engine::Collider& other) {
     engine::SceneObject& o = other.object();
     if (!dispatch || inair || !o.compareTag(kDropZone)) return;
-    if (swatnum < 0 || swatnum >= static_cast<int>(swats.size())) {
-        if (!warnedFull_) {
-            warnedFull_ = true;
-            engine::log::warning(object().path() + ": policeheli has no SWAT officer " + std::to_string(swatnum) +
-                                 " to lower (swats holds " + std::to_string(swats.size()) + ")");
-        }
-        return;
-    }
+    // After the last officer the helicopter may still pass a zone before the flight ends: nobody goes.
+    if (swatnum < 0 || swatnum >= static_cast<int>(swats.size())) return;
     swatdispatch* swat = swats[static_cast<std::size_t>(swatnum)];
     if (!swat) return;
     colobj = &o;

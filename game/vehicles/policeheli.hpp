@@ -90,7 +90,6 @@ private:
     policemain* officer() const;
 
     std::vector<engine::Ref<engine::SceneObject>> usedZones_;  // retagged in this flight
-    bool warnedFull_ = false;  // a drop with no officer left to lower is said once
 };
 
 }  // namespace game

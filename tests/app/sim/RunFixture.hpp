@@ -82,6 +82,12 @@ protected:
                 if (l["field"] == ref) value = l["value"];
             return value;
         }
+        // The value of the first "field" line printing `ref`; null when there is none.
+        nlohmann::json firstField(const std::string& ref) const {
+            for (const auto& l : ofType("field"))
+                if (l["field"] == ref) return l["value"];
+            return nullptr;
+        }
         // The last value saved under `key`; null when it was never saved.
         nlohmann::json lastPref(const std::string& key) const {
             nlohmann::json value;
