@@ -531,6 +531,9 @@ std::optional<Intent> CloseCityPanel::next(View& view) {
 namespace {
 
 constexpr double kChaseRest = 240.0;  // game seconds of arrests between two chases
+constexpr double kHeliRest = 300.0;   // game seconds between two helicopter flights
+constexpr float kDropHover = 1.0f;    // metres: over a drop zone is over it
+constexpr float kZoneReach = 2.0f;    // metres: in a launch button's zone
 constexpr int kChaseFromRank = 2;     // the rank that brings the car
 constexpr float kRamReach = 6.5f;     // metres between the two cars' middles: touching, about (a limousine is long)
 constexpr double kPushFor = 0.6;      // seconds of pushing before backing off
@@ -629,6 +632,77 @@ std::optional<Intent> ChaseCars::next(View& view) {
     return Intent{"board " + car->path(), app::ThumbWalk::Goal{car->path(), {}, 0.3f}, nullptr};
 }
 
+// The nearest live helicopter target that has set out, or null.
+engine::SceneObject* nearestHeliTarget(View& view, const engine::Vec3& from) {
+    engine::SceneObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (engine::Component* c : view.all("carchaseai")) {
+        if (View::field(*c, "helicar") != true || View::field(*c, "dead") == true || !c->object().activeInHierarchy()) continue;
+        const float d = app::groundDistance(from, c->object().position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &c->object();
+        }
+    }
+    return best;
+}
+
+// The nearest drop zone that still takes an officer ("heliswat"), or null.
+engine::SceneObject* nearestDropZone(View& view, const engine::Vec3& from) {
+    engine::SceneObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (engine::SceneObject* o : view.engine().scene().findAllWithTag("heliswat")) {
+        const float d = app::groundDistance(from, o->position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = o;
+        }
+    }
+    return best;
+}
+
+std::optional<Intent> FlyHelicopters::next(View& view) {
+    engine::Component* cop = view.officer() ? view.officer()->getComponent("policemain") : nullptr;
+    if (!cop) return std::nullopt;
+    const bool chase = View::field(*cop, "helifly") == true, swat = View::field(*cop, "helifly1") == true;
+    std::vector<engine::Component*> cameras = view.all("cameramovement");
+    if (chase || swat) {
+        flying_ = true;
+        if (launch_ || cameras.empty()) return std::nullopt;
+        engine::SceneObject* heli = named(view, *cameras.front(), chase ? "target4" : "target5");
+        if (!heli) return std::nullopt;
+        if (chase) {
+            // Right over it, never "there": the guns fire while it is below.
+            if (engine::SceneObject* target = nearestHeliTarget(view, heli->position()))
+                return Intent{"shoot " + target->path(), app::ThumbWalk::Goal{target->path(), {}, 0.0001f}, nullptr};
+            return Intent{"hover", {}, nullptr};
+        }
+        // The drop zone the officer is going down on is held until he lands.
+        if (engine::SceneObject* zone = nearestDropZone(view, heli->position()))
+            return Intent{"drop over " + zone->path(), app::ThumbWalk::Goal{zone->path(), {}, kDropHover}, nullptr};
+        return Intent{"hover", {}, nullptr};
+    }
+    if (flying_) {
+        flying_ = false;
+        restUntil_ = view.time() + kHeliRest;
+    }
+    if (!launch_ || view.time() < restUntil_ || view.detainee() > 0 || View::field(*cop, "oneshot") == true) return std::nullopt;
+    for (const char* launch : {"cityupgrade.heli1goon", "cityupgrade.heligoon"})
+        if (engine::SceneObject* button = pressableBoundTo(view, launch)) {
+            restUntil_ = view.time() + kHeliRest;  // a press without a flight (no video) is not repeated at once
+            return Intent{"launch a helicopter", {}, button};
+        }
+    // Helicopter 1 comes with the first city level; its button shows in the main button zone.
+    std::vector<engine::Component*> zones = view.all("showcitybutton");
+    if (view.saved("cityupgrade") < 1 || zones.empty()) return std::nullopt;
+    engine::SceneObject& zone = zones.front()->object();
+    if (app::groundDistance(view.officer()->position(), zone.position()) < kZoneReach) {
+        restUntil_ = view.time() + kHeliRest;  // in the zone and no button: no flight is offered now
+        return std::nullopt;
+    }
+    return Intent{"to the helicopter button", app::ThumbWalk::Goal{zone.path(), {}, 1.0f}, nullptr};
+}
+
 std::optional<Intent> UnlockCar::next(View& view) {
     const bool unpaid = askedAt_ >= 0.0 && view.time() - askedAt_ > kVideoWait;
     if (unpaid) {
@@ -666,9 +740,11 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     // Video offers: the simulated network pays. The wheel spins before it closes.
     s.push_back(std::make_unique<PressButtons>(
         "videos", std::vector<std::string>{"policemain.rvfade", "policemain.doublespeed", "dogunlock.adopt", "spinreward.open",
-                                           "spinreward.shoot"}));
+                                           "spinreward.shoot", "swatenable.moneygo", "swatenable.moneygo2",
+                                           "swatenable.swatgo", "swatenable.minigungo"}));
     // A station's hiring panel covers the thumb's place: bought from, or closed, before walking on.
     s.push_back(std::make_unique<CloseStationPanels>());
+    s.push_back(std::make_unique<FlyHelicopters>(/*launch=*/false));
     // A better weapon he can pay for comes before the next gang fight.
     s.push_back(std::make_unique<BuyCheapest>(std::vector<BuyCheapest::Source>{weaponShops}));
     // In a gang yard he stays to fight (or gives up); out of one, he goes to one he can win.
@@ -682,6 +758,7 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     s.push_back(std::make_unique<ChaseCars>());
     s.push_back(std::make_unique<CloseShopPanels>());
     s.push_back(std::make_unique<StreetLife>());
+    s.push_back(std::make_unique<FlyHelicopters>(/*launch=*/true));
     s.push_back(std::make_unique<Arrest>());
     s.push_back(std::make_unique<Deliver>(true));
     return s;

@@ -164,6 +164,23 @@ private:
     double restUntil_ = 0.0;
 };
 
+// The helicopters: now and then, with nobody on the stack, into a launch button's zone and a press on
+// it; in the chase helicopter over the nearest live target until its guns have wrecked it, in the SWAT
+// helicopter over the nearest free drop zone until an officer is down. Both flights end by themselves.
+// Two of them: one flies (before anything else may steer), the other launches (when nothing else is
+// to do).
+class FlyHelicopters : public Strategy {
+public:
+    explicit FlyHelicopters(bool launch) : launch_(launch) {}
+    const char* name() const override { return launch_ ? "launch helicopters" : "fly helicopters"; }
+    std::optional<Intent> next(View& view) override;
+
+private:
+    bool launch_;
+    double restUntil_ = 0.0;
+    bool flying_ = false;
+};
+
 // The city-upgrade panel is closed unless the next purchase is made on it: it holds the camera on the
 // city view, and the thumb cannot walk him from there.
 class CloseCityPanel : public Strategy {

@@ -11,6 +11,7 @@
 #include "engine/render/Spinner.hpp"
 #include "game/player/policemain.hpp"
 #include "game/threats/enemyonfoot.hpp"
+#include "game/threats/gunman.hpp"
 #include "game/vehicles/policeheli.hpp"
 #include "game/vehicles/swatdispatch.hpp"
 #include "game/vehicles/swatenable.hpp"
@@ -572,6 +573,38 @@ TEST_F(RewardPadTest, EachOfferPaysItsOwnReward) {
         EXPECT_EQ(officer->pistolhold, !c.minigun);
         EXPECT_EQ(shown(pad->object().child(1)), !c.minigun);
     }
+}
+
+TEST_F(RewardPadTest, TheSwatOfferSendsThePadsGunmanToTheGang) {
+    gunman* swatman = nullptr;
+    enemyonfoot* member = nullptr;
+    more = [this, old = more, &swatman, &member](engine::Scene& s) {
+        old(s);
+        engine::SceneObject& m = s.createObject("Member");
+        m.setPosition({40.0f, 0.0f, 40.0f});
+        member = &add<enemyonfoot>(m);
+        engine::SceneObject& g = s.createObject("Gunman", &pad->object());
+        auto& body = add<engine::Rigidbody>(g);
+        body.isKinematic = true;
+        body.useGravity = false;
+        swatman = &add<gunman>(g);
+        swatman->swat = true;
+        swatman->gang.push_back(member);
+    };
+    play();
+    stepOn();
+    EXPECT_FALSE(swatman->move) << "he waits on the pad";
+    watch(&swatenable::swatgo);
+    EXPECT_EQ(videoPlacement(), "SwatReward");
+    EXPECT_TRUE(pad->inmove());
+    EXPECT_FALSE(bodyOf(swatman->object()).isKinematic);
+    EXPECT_TRUE(swatman->move);
+    EXPECT_EQ(swatman->target.get(), &member->object());
+    EXPECT_EQ(officer->swat.get(), &swatman->object());
+    EXPECT_FALSE(shown(pad->canv));
+    stepAway();
+    stepOn();
+    EXPECT_FALSE(shown(pad->canv)) << "taken for the rest of the run";
 }
 
 TEST_F(RewardPadTest, TheRepeatingMoneyOfferReopensFortyFiveSecondsLater) {
