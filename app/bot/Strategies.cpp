@@ -686,9 +686,11 @@ std::optional<Intent> FlyHelicopters::next(View& view) {
         flying_ = false;
         restUntil_ = view.time() + kHeliRest;
     }
-    if (!launch_ || view.time() < restUntil_ || view.detainee() > 0 || View::field(*cop, "oneshot") == true) return std::nullopt;
+    if (!launch_ || view.time() < restUntil_ || view.detainee() > 0) return std::nullopt;
+    // A press while he fires is ignored: he walks on into the zone and presses once the fight is over.
+    const bool firing = View::field(*cop, "oneshot") == true;
     for (const char* launch : {"cityupgrade.heli1goon", "cityupgrade.heligoon"})
-        if (engine::SceneObject* button = pressableBoundTo(view, launch)) {
+        if (engine::SceneObject* button = firing ? nullptr : pressableBoundTo(view, launch)) {
             restUntil_ = view.time() + kHeliRest;  // a press without a flight (no video) is not repeated at once
             return Intent{"launch a helicopter", {}, button};
         }
@@ -696,7 +698,7 @@ std::optional<Intent> FlyHelicopters::next(View& view) {
     std::vector<engine::Component*> zones = view.all("showcitybutton");
     if (view.saved("cityupgrade") < 1 || zones.empty()) return std::nullopt;
     engine::SceneObject& zone = zones.front()->object();
-    if (app::groundDistance(view.officer()->position(), zone.position()) < kZoneReach) {
+    if (!firing && app::groundDistance(view.officer()->position(), zone.position()) < kZoneReach) {
         restUntil_ = view.time() + kHeliRest;  // in the zone and no button: no flight is offered now
         return std::nullopt;
     }

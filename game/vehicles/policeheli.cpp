@@ -1,5 +1,6 @@
 #include "game/vehicles/policeheli.hpp"
 
+#include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -130,6 +131,8 @@ void policeheli::getonheli1() {
     policemain* cop = officer();
     if (!cop) return;
     takeoff(*cop, /*swat=*/true);
+    // The drop zones' edge marks guide this flight only: in the street they would point at nothing.
+    for (engine::SceneObject* zone : scene().findAllWithTag(kDropZone)) showIndicator(*zone, true);
     if (gangonstreets) gangonstreets->activatecar();
     requestInterstitial("heliFly");
     if (auto* report = cop->getComponent<reportevent>()) report->reportStartHeli();
@@ -149,11 +152,9 @@ void policeheli::getout1() {
     // The zones served in this flight take officers again on the next one; within a flight each
     // takes one.
     for (engine::SceneObject* zone : usedZones_)
-        if (zone) {
-            zone->setTag(kDropZone);
-            showIndicator(*zone, true);
-        }
+        if (zone) zone->setTag(kDropZone);
     usedZones_.clear();
+    for (engine::SceneObject* zone : scene().findAllWithTag(kDropZone)) showIndicator(*zone, false);
     if (gangonstreets)
         for (std::size_t k = 0; k < 3; ++k) showChild(&gangonstreets->object(), k, false);
     requestInterstitial("heliFly");

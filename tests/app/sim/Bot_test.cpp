@@ -162,6 +162,29 @@ TEST_F(BotRun, FromRankFiveItBuysTheAssaultRifleAndTheTaserAtTheirPadsBeforeAGan
     EXPECT_TRUE(r.ofType("call").empty());
 }
 
+TEST_F(BotRun, WithTheFirstCityLevelItLaunchesTheChaseHelicopterAndFliesItOverBothTargets) {
+    std::optional<BotDriver> bot;
+    withRunner = [&](Runner& runner) {
+        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
+        runner.setDriver(&*bot);
+    };
+    options.quiet = true;
+    options.print = {"/Helicopters/Targets/T1/Car#carchaseai.dead", "/Officer#policemain.helifly"};
+    Result r = run("1", R"({"pref": "rank", "value": 4}
+{"pref": "cityupgrade", "value": 1}
+{"pref": "helibutton", "value": 1}
+{"pref": "gdrp", "value": 1}
+{"pref": "dog", "value": 1})", 200.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    std::vector<std::string> did;
+    for (const auto& l : r.ofType("bot"))
+        if (l.contains("doing")) did.push_back(l["doing"]);
+    for (const char* step : {"launch a helicopter", "shoot /Helicopters/Targets/T0/Car", "shoot /Helicopters/Targets/T1/Car"})
+        EXPECT_NE(std::find(did.begin(), did.end(), step), did.end()) << step;
+    EXPECT_EQ(r.lastField("/Helicopters/Targets/T1/Car#carchaseai.dead"), true);
+    EXPECT_EQ(r.lastField("/Officer#policemain.helifly"), false) << "the flight ended by itself";
+}
+
 TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {
     app::GameSetup& g = setup();
     g.loadScene(sceneFile(R"({"objects": [{"name": "Shop"}, {"name": "Pad"}]})"));

@@ -90,7 +90,7 @@ protected:
                 box.isTrigger = true;
                 box.size = {5.0f, 3.0f, 5.0f};
                 box.center = {0.0f, 1.5f, 0.0f};
-                add<engine::OffscreenIndicator>(zone);
+                add<engine::OffscreenIndicator>(zone).setEnabled(false);
                 zones.push_back(&zone);
             }
             hub->heli = &chase->object();
@@ -350,6 +350,7 @@ TEST_F(HeliTest, AnOfficerIsLoweredOnAZoneAndPulledBackUpWhenTheHelicopterLeaves
     play();
     hub->heli1goon();
     EXPECT_TRUE(streets->seas[0]->activeSelf()) << "a street gang comes out";
+    for (engine::SceneObject* zone : zones) EXPECT_TRUE(zone->getComponent<engine::OffscreenIndicator>()->enabled());
     swatdispatch& first = *swat->swats[0];
     hoverOver(0, 0.5);
     EXPECT_TRUE(swat->inair);
@@ -401,9 +402,9 @@ TEST_F(HeliTest, TheFlightEndsFiveSecondsAfterTheFourthLandingAndPutsOfficersAnd
         EXPECT_EQ(s->object().parent()->name(), "Swats");
         EXPECT_FALSE(s->shootready);
     }
-    for (std::size_t z = 0; z < 4; ++z) {
+    for (std::size_t z = 0; z < zones.size(); ++z) {
         EXPECT_TRUE(zones[z]->compareTag("heliswat")) << z;
-        EXPECT_TRUE(zones[z]->getComponent<engine::OffscreenIndicator>()->enabled()) << z;
+        EXPECT_FALSE(zones[z]->getComponent<engine::OffscreenIndicator>()->enabled()) << "marked during a flight only";
     }
     EXPECT_FALSE(streets->seas[0]->activeSelf()) << "the gang goes with the flight";
 }
