@@ -42,13 +42,16 @@ TEST_F(Helicopters, ASwatFlightLandsFourOfficersWhoFightTheGangAndAreTakenBack) 
 TEST_F(Helicopters, TheMoneyPadPaysForAVideoAndOffersItselfAgainLaterAndTheSwatPadSendsItsGunman) {
     Result r = run("0", readScript("city_swat_pads.jsonl"), 125.0);
     ASSERT_EQ(r.status, 0) << r.text();
-    EXPECT_EQ(r.firstField("$prefs.money"), 100 + 500) << r.text();
+    std::vector<int> money;  // before and after each of the two videos
+    for (const auto& l : r.ofType("field"))
+        if (l["field"] == "$prefs.money") money.push_back(l["value"].is_null() ? 100 : l["value"].get<int>());
+    ASSERT_EQ(money.size(), 4u) << r.text();
+    EXPECT_EQ(money[1] - money[0], 500);
     EXPECT_EQ(r.firstField("/Helicopters/RewardPads/Pads/MoneyPad#swatenable.inmove"), true);
     EXPECT_EQ(r.firstField("/Helicopters/RewardPads/Pads/MoneyPad/Marker.activeSelf"), false);
     EXPECT_EQ(r.lastField("/Helicopters/RewardPads/Pads/MoneyPad#swatenable.inmove"), false) << "45 s later";
     EXPECT_EQ(r.lastField("/Helicopters/RewardPads/Pads/MoneyPad/Offer.activeSelf"), true);
-    // The gunman's kills pay too (170 each), so the second video's pay is at least 500 more.
-    EXPECT_GE(r.lastField("$prefs.money").get<int>(), 100 + 1000) << "and pays again";
+    EXPECT_EQ(money[3] - money[2], 500) << "and pays again";
     EXPECT_EQ(r.lastField("/Helicopters/RewardPads/Pads/SwatPad#swatenable.inmove"), true);
     EXPECT_EQ(r.lastField("/Helicopters/RewardPads/Pads/SwatPad/Gunman#gunman.move"), true) << "off to the gang";
     EXPECT_EQ(r.lastField("/Helicopters/RewardPads/Pads/SwatPad/Gunman#Rigidbody.isKinematic"), false);
