@@ -8,6 +8,8 @@
 #include "engine/input/Input.hpp"
 #include "engine/navigation/NavigationWorld.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/player/VehicleMode.hpp"
+#include "game/player/cameramovement.hpp"
 #include "game/player/policemain.hpp"
 
 namespace app {
@@ -34,11 +36,17 @@ engine::Vec2 screenDirection(const engine::Camera& camera, const engine::Vec3& f
     return engine::Vec2{there.x - here.x, there.y - here.y}.normalized();
 }
 
-// What the thumb moves: the officer on foot, the police car while he drives it (he stays parked where
-// he got in).
+// What the thumb moves: the officer on foot, the vehicle he is in while he rides one (he stays parked
+// where he got in): the police car, or the boat, jet ski or plane the camera follows.
 engine::SceneObject* mover(engine::SceneObject& officer) {
     auto* cop = officer.getComponent<game::policemain>();
-    return cop && cop->cardrive() && cop->car ? cop->car.get() : &officer;
+    if (!cop) return &officer;
+    if (cop->cardrive()) return cop->car ? cop->car.get() : &officer;
+    const std::optional<game::Vehicle> in = game::VehicleMode::boarded(*cop);
+    engine::Camera* camera = in ? engine::Camera::main(officer.scene().engine()) : nullptr;
+    auto* follow = camera ? camera->getComponent<game::cameramovement>() : nullptr;
+    engine::SceneObject* vehicle = follow ? (follow->*game::VehicleMode::row(*in).target).get() : nullptr;
+    return vehicle ? vehicle : &officer;
 }
 
 }  // namespace
@@ -70,10 +78,14 @@ ThumbWalk::Status ThumbWalk::step() {
         distance_.reset();
         return Status::Lost;
     }
-    const engine::Vec3 from = mover(*officer)->position();
+    engine::SceneObject* moving = mover(*officer);
+    const bool changed = moved_ && moving != moving_.get();
+    moving_ = moving;
+    moved_ = true;
+    const engine::Vec3 from = moving->position();
     const engine::Vec3 to = goal ? goal->position() : goal_.point;
     distance_ = groundDistance(from, to);
-    if (*distance_ <= goal_.radius) {
+    if (changed || *distance_ <= goal_.radius) {
         release();
         path_.clear();
         return Status::Arrived;
@@ -96,7 +108,11 @@ ThumbWalk::Status ThumbWalk::step() {
     // the stick down under the dragged finger and give a drag of nothing.
     const engine::Touch* touch = input->findTouch(finger_);
     if (!touch || touch->phase == engine::TouchPhase::Ended) return Status::Walking;
-    fingerAt_ = down + screenDirection(*camera, from, nextCorner(from, to)) * kDrag;
+    // The streets' paths are for the officer and the car: the boat, the jet ski and the plane go
+    // straight over the water and the roofs.
+    auto* cop = officer->getComponent<game::policemain>();
+    const bool straight = moving != officer && !(cop && cop->cardrive());
+    fingerAt_ = down + screenDirection(*camera, from, straight ? to : nextCorner(from, to)) * kDrag;
     input->pointerMove(finger_, fingerAt_);
     return Status::Walking;
 }

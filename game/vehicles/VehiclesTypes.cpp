@@ -1,9 +1,13 @@
 #include "game/vehicles/VehiclesTypes.hpp"
 
 #include "engine/core/TypeRegistry.hpp"
+#include "game/player/policemain.hpp"
 #include "game/vehicles/car.hpp"
 #include "game/vehicles/carchaseai.hpp"
 #include "game/vehicles/pave.hpp"
+#include "game/vehicles/boat.hpp"
+#include "game/vehicles/jetski.hpp"
+#include "game/vehicles/plane.hpp"
 
 namespace game {
 
@@ -11,6 +15,14 @@ void registerVehiclesTypes(engine::TypeRegistry& types) {
     types.add<car>("car");
     types.add<carchaseai>("carchaseai");
     types.add<pave>("pave");
+    types.add<policeboat>("policeboat");
+    types.add<boat>("boat");
+    types.add<boaton>("boaton");
+    types.add<policejetski>("policejetski");
+    types.add<jetski>("jetski");
+    types.add<jetskion>("jetskion");
+    types.add<policeplane>("policeplane");
+    types.add<planeon>("planeon");
 }
 
 }  // namespace game
