@@ -198,7 +198,7 @@ void planeon::land(game::policeplane& plane) {
     engine::SceneObject* up = object().parent();
     if (top.i > 1 && up && up->name() != top.object().name()) top.object().setActive(false);
     object().setActive(false);
-    show(island, false);
+    show(island ? island.get() : top.island.get(), false);
 }
 
 }  // namespace game

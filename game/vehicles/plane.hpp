@@ -72,7 +72,7 @@ public:
     engine::Ref<engine::Text> timer;          // (root) the seconds left of the rest
     engine::Ref<engine::SceneObject> timerc;  // holds `timer`; shown while the officer stands on a resting pad
     engine::Ref<engine::SceneObject> pos;     // (landing zone) where the officer is set down
-    engine::Ref<engine::SceneObject> island;  // shown on boarding, hidden on landing
+    engine::Ref<engine::SceneObject> island;  // shown on boarding, hidden on landing (a zone without one hides the root's)
     std::vector<engine::Ref<engine::SceneObject>> gang;  // (boarding pad) the gang groups, one per trip
     int i = 0;           // (root) boardings so far; (boarding pad) the gang group to place
 
