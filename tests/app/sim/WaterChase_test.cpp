@@ -1,5 +1,5 @@
-// The boat mission played headless from a fresh save with the boat dock bought: the officer walks onto
-// the boat's pad, sits in the police boat and rams the fleeing boat it brings on until it sinks.
+// The water and air missions played headless from fresh saves with their areas bought: the boat's
+// chase from its pad to its rest.
 #include <gtest/gtest.h>
 
 #include "tests/app/sim/RunFixture.hpp"
@@ -9,18 +9,35 @@ namespace {
 
 using testing::readScript;
 
-class WaterChase : public testing::RunFixture {};
+class WaterChase : public testing::RunFixture {
+protected:
+    // The values printed for `ref`, in order.
+    static std::vector<nlohmann::json> printed(const Result& r, const std::string& ref) {
+        std::vector<nlohmann::json> out;
+        for (const auto& l : r.ofType("field"))
+            if (l["field"] == ref) out.push_back(l["value"]);
+        return out;
+    }
+};
 
-TEST_F(WaterChase, TheBoatIsBoardedAtItsPadAndRamsTheFirstFleeingBoatUntilItSinks) {
-    Result r = run("1", readScript("city_boat_chase.jsonl"), 45.0);
+TEST_F(WaterChase, TheBoatIsBoardedAtItsPadSinksTwoFleeingBoatsReturnsAndThePadRests) {
+    Result r = run("1", readScript("city_boat_chase.jsonl"), 150.0);
     ASSERT_EQ(r.status, 0) << r.text();
     auto walks = r.ofType("walk_to");
-    ASSERT_GE(walks.size(), 1u) << r.text();
+    ASSERT_GE(walks.size(), 11u) << r.text();
     EXPECT_EQ(walks[0]["result"], "arrived") << "he got in on the pad";
-    EXPECT_EQ(r.lastField("/Officer#policemain.boatdrive"), true);
-    EXPECT_EQ(r.lastField("/WaterChase/Boats#seacheck.i"), 1) << "boarding brings on one boat";
-    EXPECT_EQ(r.lastField("/WaterChase/Boats/Boat0#boat.dead"), true) << "seven rams sink it";
-    EXPECT_EQ(r.lastField("$prefs.money"), 100 + 350);
+    EXPECT_EQ(printed(r, "/Officer#policemain.boatdrive"), (std::vector<nlohmann::json>{true, false, false}));
+    EXPECT_EQ(printed(r, "/WaterChase/Boats#seacheck.i"), (std::vector<nlohmann::json>{1, 2})) << "the first wreck brings on the second";
+    EXPECT_EQ(r.lastField("/WaterChase/Boats/Boat0#boat.dead"), true);
+    EXPECT_EQ(r.lastField("/WaterChase/Boats/Boat1#boat.dead"), true);
+    EXPECT_EQ(r.lastField("/Waterfront/BoatDock/RidePad/ReturnZone.activeSelf"), true) << "the way back shows";
+    EXPECT_EQ(r.lastField("/Officer#policemain.nowalk"), false) << "ashore on foot";
+    EXPECT_EQ(r.lastField("/Waterfront/BoatDock/RidePad/Rest/Label#Text.text"), "91");
+    EXPECT_EQ(r.lastField("$prefs.money"), 100 + 2 * 350);
+    EXPECT_EQ(printed(r, "/Waterfront/BoatDock/RidePad/Rest.activeSelf"), (std::vector<nlohmann::json>{true, false}))
+        << "the countdown shows while he stands on the resting pad";
+    EXPECT_EQ(printed(r, "/Waterfront/BoatDock/RidePad#boaton.wait"), (std::vector<nlohmann::json>{true, false}))
+        << "free again after the rest";
 }
 
 }  // namespace
