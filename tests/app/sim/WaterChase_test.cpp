@@ -1,5 +1,5 @@
 // The water and air missions played headless from fresh saves with their areas bought: the boat's
-// chase from its pad to its rest.
+// chase from its pad to its rest, a jet-ski ride of three kills.
 #include <gtest/gtest.h>
 
 #include "tests/app/sim/RunFixture.hpp"
@@ -38,6 +38,21 @@ TEST_F(WaterChase, TheBoatIsBoardedAtItsPadSinksTwoFleeingBoatsReturnsAndThePadR
         << "the countdown shows while he stands on the resting pad";
     EXPECT_EQ(printed(r, "/Waterfront/BoatDock/RidePad#boaton.wait"), (std::vector<nlohmann::json>{true, false}))
         << "free again after the rest";
+}
+
+TEST_F(WaterChase, AJetSkiRideSinksThreeJetSkisAndTheReturnZoneBringsHimAshore) {
+    Result r = run("1", readScript("city_jetski_chase.jsonl"), 150.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    EXPECT_EQ(r.ofType("walk_to").at(0)["result"], "arrived") << "he got on at the pad";
+    EXPECT_EQ(printed(r, "/Officer#policemain.jetskidrive"), (std::vector<nlohmann::json>{true, false}));
+    for (const char* ski : {"JetSki0", "JetSki1", "JetSki2"})
+        EXPECT_EQ(r.lastField(std::string("/WaterChase/JetSkis/") + ski + "#jetski.dead"), true) << ski;
+    EXPECT_EQ(r.lastField("/WaterChase/JetSkis#seacheck.i"), 3) << "the first two each brought on the next";
+    EXPECT_EQ(r.lastField("/Waterfront/JetSkiDock/RidePad/ReturnZone.activeSelf"), true);
+    EXPECT_EQ(r.lastField("/Officer#policemain.nowalk"), false);
+    EXPECT_EQ(r.lastField("/Waterfront/JetSkiDock/RidePad#jetskion.wait"), true) << "the pad rests";
+    EXPECT_GE(r.lastField("$prefs.money").get<int>(), 100 + 3 * 300);
+    EXPECT_GE(r.lastField("$prefs.arrowtut").get<int>(), 1) << "the first won ride moves the guide arrow on";
 }
 
 }  // namespace
