@@ -1,5 +1,5 @@
 // The water and air missions played headless from fresh saves with their areas bought: the boat's
-// chase from its pad to its rest, a jet-ski ride of three kills.
+// chase from its pad to its rest, a jet-ski ride of three kills, the plane's trip out and home.
 #include <gtest/gtest.h>
 
 #include "tests/app/sim/RunFixture.hpp"
@@ -53,6 +53,21 @@ TEST_F(WaterChase, AJetSkiRideSinksThreeJetSkisAndTheReturnZoneBringsHimAshore) 
     EXPECT_EQ(r.lastField("/Waterfront/JetSkiDock/RidePad#jetskion.wait"), true) << "the pad rests";
     EXPECT_GE(r.lastField("$prefs.money").get<int>(), 100 + 3 * 300);
     EXPECT_GE(r.lastField("$prefs.arrowtut").get<int>(), 1) << "the first won ride moves the guide arrow on";
+}
+
+TEST_F(WaterChase, ThePlaneFliesOutLandsParksOpensTheWayBackOnTheKillsAndLandsAtHome) {
+    Result r = run("1", readScript("city_plane_trip.jsonl"), 220.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    for (const auto& w : r.ofType("walk_to")) EXPECT_EQ(w["result"], "arrived") << w.dump();
+    EXPECT_EQ(printed(r, "/Officer#policemain.planefly"), (std::vector<nlohmann::json>{true, false, true, false}));
+    EXPECT_EQ(r.lastField("/PlaneTrip/Targets.activeSelf"), true) << "boarding places the gang";
+    EXPECT_EQ(r.lastField("/PlaneArea/Apron/Plane.position"), (nlohmann::json{-100.0, 0.0, 7.0})) << "parked 17 m past the zone";
+    EXPECT_EQ(r.lastField("/PlaneArea/Apron/TripPad#planeon.wait"), true) << "the landing starts the rest";
+    EXPECT_EQ(r.lastField("/PlaneArea/Apron/Plane#policeplane.killed"), 3);
+    EXPECT_EQ(r.lastField("/PlaneArea/Apron/TripPad/AwayPad.activeSelf"), true) << "the kills open the way back";
+    EXPECT_EQ(r.lastField("/Officer#policemain.nowalk"), false) << "home on foot";
+    EXPECT_EQ(r.lastField("/PlaneArea/Apron/Plane#policeplane.goin"), 0);
+    EXPECT_EQ(r.lastField("/PlaneArea/Apron/TripPad.activeSelf"), false) << "the trip's pads go after the second landing";
 }
 
 }  // namespace
