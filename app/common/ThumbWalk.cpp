@@ -79,13 +79,14 @@ ThumbWalk::Status ThumbWalk::step() {
         return Status::Lost;
     }
     engine::SceneObject* moving = mover(*officer);
-    const bool changed = moved_ && moving != moving_.get();
+    // He got into a vehicle on the way: the walk was for that. Getting out, he walks on.
+    const bool boarded = moved_ && moving != moving_.get() && moving != officer;
     moving_ = moving;
     moved_ = true;
     const engine::Vec3 from = moving->position();
     const engine::Vec3 to = goal ? goal->position() : goal_.point;
     distance_ = groundDistance(from, to);
-    if (changed || *distance_ <= goal_.radius) {
+    if (boarded || *distance_ <= goal_.radius) {
         release();
         path_.clear();
         return Status::Arrived;

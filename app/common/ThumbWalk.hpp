@@ -37,7 +37,7 @@ public:
 
     enum class Status {
         Walking,
-        Arrived,  // within the radius, or he got into or out of a vehicle on the way (the walk was for that)
+        Arrived,  // within the radius, or he got into a vehicle on the way (the walk was for that)
         Lost,  // nobody tagged "police" or no such goal object now (between two scenes, say)
     };
     // Once per frame, before the frame runs: presses, drags or, on arrival, lifts the finger.
