@@ -1,7 +1,6 @@
 #include "game/vehicles/VehiclesTypes.hpp"
 
 #include "engine/core/TypeRegistry.hpp"
-#include "game/player/policemain.hpp"
 #include "game/vehicles/car.hpp"
 #include "game/vehicles/carchaseai.hpp"
 #include "game/vehicles/pave.hpp"

@@ -18,6 +18,21 @@
 
 namespace game {
 
+void policeboat::describe(engine::TypeBuilder<policeboat>& t) {
+    describeCraft(t);
+    t.op("getonboat", &policeboat::getonboat);
+}
+
+void boat::describe(engine::TypeBuilder<boat>& t) {
+    describeFleeing(t);
+    t.field("gun", &boat::gun).state("policeboat", &boat::policeboat);
+}
+
+void boaton::describe(engine::TypeBuilder<boaton>& t) {
+    describePad(t);
+    t.field("policeboat", &boaton::policeboat).op("Fade", &boaton::startFade);
+}
+
 namespace {
 
 using engine::Vec3;

@@ -19,10 +19,7 @@ public:
     void getonboat();
     void getout() override;
 
-    static void describe(engine::TypeBuilder<policeboat>& t) {
-        describeCraft(t);
-        t.op("getonboat", &policeboat::getonboat);
-    }
+    static void describe(engine::TypeBuilder<policeboat>& t);
 };
 
 class boat : public FleeingCraft {
@@ -45,10 +42,7 @@ public:
     void onTriggerExit(engine::Collider& other) override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
-    static void describe(engine::TypeBuilder<boat>& t) {
-        describeFleeing(t);
-        t.field("gun", &boat::gun).state("policeboat", &boat::policeboat);
-    }
+    static void describe(engine::TypeBuilder<boat>& t);
 
 private:
     void fireGun(engine::Collider& other, bool on);
@@ -66,10 +60,7 @@ public:
 
     void onTriggerEnter(engine::Collider& other) override;
 
-    static void describe(engine::TypeBuilder<boaton>& t) {
-        describePad(t);
-        t.field("policeboat", &boaton::policeboat).op("Fade", &boaton::startFade);
-    }
+    static void describe(engine::TypeBuilder<boaton>& t);
 
 private:
     void startFade() { startRoutine(Fade()); }

@@ -19,6 +19,27 @@
 
 namespace game {
 
+void policejetski::describe(engine::TypeBuilder<policejetski>& t) {
+    describeCraft(t);
+    t.field("bulletshoot", &policejetski::bulletshoot).state("onski", &policejetski::onski)
+        .state("gang", &policejetski::gang).op("getonjetski", &policejetski::getonjetski);
+}
+
+void jetski::describe(engine::TypeBuilder<jetski>& t) {
+    describeFleeing(t);
+    t.field("bullet", &jetski::bullet).state("policejetski", &jetski::policejetski)
+        .op("Loadarrow", &jetski::Loadarrow).op("Savearrow", &jetski::Savearrow)
+        .op("Loadrank", &jetski::Loadrank).op("Saverank", &jetski::Saverank);
+}
+
+void jetskion::describe(engine::TypeBuilder<jetskion>& t) {
+    describePad(t);
+    t.field("policejetski", &jetskion::policejetski).field("policeheli", &jetskion::policeheli)
+        .field("heli", &jetskion::heli).field("boats", &jetskion::boats)
+        .field("gamenum", &jetskion::gamenum, {.min = 0, .max = 1}).state("boatnum", &jetskion::boatnum)
+        .op("Fade", &jetskion::startFade);
+}
+
 namespace {
 
 using engine::Vec3;

@@ -36,11 +36,7 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
 
-    static void describe(engine::TypeBuilder<policejetski>& t) {
-        describeCraft(t);
-        t.field("bulletshoot", &policejetski::bulletshoot).state("onski", &policejetski::onski)
-            .state("gang", &policejetski::gang).op("getonjetski", &policejetski::getonjetski);
-    }
+    static void describe(engine::TypeBuilder<policejetski>& t);
 };
 
 class jetski : public FleeingCraft {
@@ -68,12 +64,7 @@ public:
     void onCollisionEnter(const engine::Collision& collision) override;
     void onParticleCollision(engine::SceneObject& emitter) override;
 
-    static void describe(engine::TypeBuilder<jetski>& t) {
-        describeFleeing(t);
-        t.field("bullet", &jetski::bullet).state("policejetski", &jetski::policejetski)
-            .op("Loadarrow", &jetski::Loadarrow).op("Savearrow", &jetski::Savearrow)
-            .op("Loadrank", &jetski::Loadrank).op("Saverank", &jetski::Saverank);
-    }
+    static void describe(engine::TypeBuilder<jetski>& t);
 
 private:
     void fireBack(engine::Collider& other, bool on);
@@ -98,13 +89,7 @@ public:
 
     void onTriggerEnter(engine::Collider& other) override;
 
-    static void describe(engine::TypeBuilder<jetskion>& t) {
-        describePad(t);
-        t.field("policejetski", &jetskion::policejetski).field("policeheli", &jetskion::policeheli)
-            .field("heli", &jetskion::heli).field("boats", &jetskion::boats)
-            .field("gamenum", &jetskion::gamenum, {.min = 0, .max = 1}).state("boatnum", &jetskion::boatnum)
-            .op("Fade", &jetskion::startFade);
-    }
+    static void describe(engine::TypeBuilder<jetskion>& t);
 
 private:
     void startFade() { startRoutine(Fade()); }
