@@ -72,7 +72,10 @@ policemain* PoliceCraft::seatOfficer() {
     setOfficerPhysical(*cop, false);
     if (auto* body = getComponent<engine::Rigidbody>()) {
         body->isKinematic = false;
-        body->constraints = engine::Rigidbody::kFreezeRotationX | engine::Rigidbody::kFreezeRotationZ;
+        // Upright, and held at the water's surface: nothing else keeps a craft afloat, and a ram
+        // would push it under the one it rams.
+        body->constraints = engine::Rigidbody::kFreezeRotationX | engine::Rigidbody::kFreezeRotationZ |
+                            engine::Rigidbody::kFreezePositionY;
     }
     return cop;
 }

@@ -83,7 +83,7 @@ protected:
 
     // The officer's side of boarding, shared by both craft: where he stood, the vehicle mode, the city's
     // close button hidden, his fight and figure put away, his body out of the physics; the craft made
-    // dynamic and upright. Null when the scene has no officer.
+    // dynamic, upright and held at the surface. Null when the scene has no officer.
     policemain* seatOfficer();
     // The reverse, with the officer set down at `at`; null when there is no officer.
     policemain* unseatOfficer(const engine::Vec3& at);

@@ -46,7 +46,7 @@ TEST_F(WaterChase, TheBoatIsBoardedAtItsPadSinksTwoFleeingBoatsReturnsAndThePadR
 }
 
 TEST_F(WaterChase, AJetSkiRideSinksThreeJetSkisAndTheReturnZoneBringsHimAshore) {
-    Result r = run("1", readScript("city_jetski_chase.jsonl"), 150.0);
+    Result r = run("1", readScript("city_jetski_chase.jsonl"), 220.0);
     ASSERT_EQ(r.status, 0) << r.text();
     EXPECT_EQ(r.ofType("walk_to").at(0)["result"], "arrived") << "he got on at the pad";
     EXPECT_EQ(printed(r, "/Officer#policemain.jetskidrive"), (std::vector<nlohmann::json>{true, false}));

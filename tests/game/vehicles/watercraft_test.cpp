@@ -232,6 +232,9 @@ TEST_F(WaterTest, TheBoatIsBoardedAtItsPadChasesTwoBoatsInTheFirstChaseOneLaterA
     EXPECT_TRUE(officer->boatdrive());
     EXPECT_TRUE(follow->driveboat());
     EXPECT_FALSE(policeBoat->getComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_EQ(policeBoat->getComponent<engine::Rigidbody>()->constraints,
+              engine::Rigidbody::kFreezeRotationX | engine::Rigidbody::kFreezeRotationZ | engine::Rigidbody::kFreezePositionY)
+        << "upright and on the surface: a ram must not push it under";
     EXPECT_TRUE(policeBoat->siren[0]->isPlaying());
     EXPECT_EQ(boats->i, 1);
     EXPECT_EQ(placement(), "boatRide");
