@@ -140,20 +140,7 @@ void FleeingCraft::start() {
     if (engine::SceneObject* who = scene().findWithTag("police")) officer = who->getComponent<policemain>();
 }
 
-void FleeingCraft::dirfind() {
-    if (!gopoint) return;
-    points* next = gopoint->wayOn(lastpoint, random());
-    if (!next) {
-        if (!warnedWaypoint_) {
-            warnedWaypoint_ = true;
-            engine::log::warning(object().path() + ": waypoint " + gopoint->object().path() +
-                                 " has no neighbour; the craft stops there");
-        }
-        return;
-    }
-    lastpoint = gopoint;
-    gopoint = next;
-}
+void FleeingCraft::dirfind() { points::driveOn(gopoint, lastpoint, random(), object(), warnedWaypoint_); }
 
 void FleeingCraft::fixedUpdate() {
     if (dead || !gopoint) return;
