@@ -734,6 +734,128 @@ std::optional<Intent> CloseShopPanels::next(View& view) {
     return std::nullopt;
 }
 
+namespace {
+
+constexpr double kRideRest = 300.0;  // game seconds between two rides on the water
+constexpr int kRideFromRank = 4;     // the rank that brings the docks
+constexpr float kStretch = 40.0f;    // metres of a long walk taken as one goal
+
+// The nearest live component of `type` that is switched on, or null.
+engine::Component* nearestLive(View& view, const char* type, const engine::Vec3& from) {
+    engine::Component* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (engine::Component* c : view.all(type)) {
+        if (!c->object().activeInHierarchy() || View::field(*c, "dead") == true || view.avoided(c->object().path())) continue;
+        const float d = app::groundDistance(from, c->object().position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    return best;
+}
+
+// A boarding pad of `type` he can use now: switched on, not resting, not a return zone (whose parent
+// is a pad) and, for the jet ski, not a helicopter pad.
+engine::SceneObject* freePad(View& view, const char* type) {
+    for (engine::Component* c : view.all(type)) {
+        engine::SceneObject& o = c->object();
+        if (!o.activeInHierarchy() || View::field(*c, "wait") == true || View::field(*c, "heli") == true) continue;
+        if (o.parent() && o.parent()->getComponent(type)) continue;
+        if (!view.avoided(o.path())) return &o;
+    }
+    return nullptr;
+}
+
+// Onto the pad `pad`. The airfield and the gang's strip are a long walk from the city: a far pad is
+// walked to in stretches, each a goal of its own named by the distance left in tens of metres, so a
+// new goal comes well before he reaches the last and no stretch outlasts the bot's patience.
+Intent boardAt(View& view, engine::SceneObject& pad) {
+    const engine::Vec3 from = view.officer()->position(), to = pad.position();
+    const float far = app::groundDistance(from, to);
+    if (far <= kStretch) return Intent{"board at " + pad.path(), app::ThumbWalk::Goal{pad.path(), {}, 0.4f}, nullptr};
+    const engine::Vec3 along{to.x - from.x, 0.0f, to.z - from.z};
+    return Intent{"head for " + pad.path() + ", " + std::to_string(static_cast<int>(far / 10.0f) * 10) + " m off",
+                  app::ThumbWalk::Goal{{}, from + along.normalized() * kStretch, 2.0f}, nullptr};
+}
+
+}  // namespace
+
+std::optional<Intent> RideWater::next(View& view) {
+    if (!view.officer()) return std::nullopt;
+    engine::Component* cop = view.officer()->getComponent("policemain");
+    if (!cop) return std::nullopt;
+    if (riding_ && view.officer() != officer_.get()) {
+        riding_ = false;  // sunk: the city loaded again
+        restUntil_ = view.time() + kRideRest;
+    }
+    const bool boat = View::field(*cop, "boatdrive") == true, ski = View::field(*cop, "jetskidrive") == true;
+    std::vector<engine::Component*> cameras = view.all("cameramovement");
+    if ((boat || ski) && !cameras.empty()) {
+        riding_ = true;
+        officer_ = view.officer();
+        engine::SceneObject* craft = named(view, *cameras.front(), boat ? "target2" : "target3");
+        if (!craft) return std::nullopt;
+        if (view.time() < backUntil_) return Intent{"back off for another ram", app::ThumbWalk::Goal{{}, backTo_, 1.0f}, nullptr};
+        if (engine::Component* target = nearestLive(view, boat ? "boat" : "jetski", craft->position())) {
+            const bool close = app::groundDistance(craft->position(), target->object().position()) < kRamReach;
+            if (!close) closeSince_ = -1.0;
+            else if (closeSince_ < 0.0) closeSince_ = view.time();
+            if (close && view.time() - closeSince_ > kPushFor) {
+                closeSince_ = -1.0;
+                backUntil_ = view.time() + kBackFor;
+                backTo_ = craft->position() + (craft->position() - target->object().position()).normalized() * kBackOff;
+            }
+            return Intent{"ram " + target->object().path(), app::ThumbWalk::Goal{target->object().path(), {}, 0.2f}, nullptr};
+        }
+        restUntil_ = view.time() + kRideRest;
+        engine::Component* own = craft->getComponent(boat ? "policeboat" : "policejetski");
+        engine::SceneObject* back = own ? named(view, *own, "getoutp") : nullptr;
+        if (!back) return std::nullopt;
+        return Intent{"return to " + back->path(), app::ThumbWalk::Goal{back->path(), {}, 0.5f}, nullptr};
+    }
+    riding_ = false;
+    if (view.time() < restUntil_ || view.detainee() > 0 || view.saved("rank") < kRideFromRank) return std::nullopt;
+    for (const char* pad : {"boaton", "jetskion"})
+        if (engine::SceneObject* free = freePad(view, pad))
+            return Intent{"board at " + free->path(), app::ThumbWalk::Goal{free->path(), {}, 0.4f}, nullptr};
+    return std::nullopt;
+}
+
+std::optional<Intent> FlyPlane::next(View& view) {
+    if (!view.officer()) return std::nullopt;
+    engine::Component* cop = view.officer()->getComponent("policemain");
+    std::vector<engine::Component*> planes = view.all("policeplane");
+    if (!cop || planes.empty()) return std::nullopt;
+    engine::Component& plane = *planes.front();
+    const int leg = View::field(plane, "goin").get<int>();
+    if (View::field(*cop, "planefly") == true) {
+        engine::SceneObject* to = named(view, plane, leg == 2 ? "getoutp" : "gotop");
+        if (!to) return std::nullopt;
+        return Intent{"fly to " + to->path(), app::ThumbWalk::Goal{to->path(), {}, 0.5f}, nullptr};
+    }
+    // The home pad: the one with no pad above it. Its rest holds every pad of the trip.
+    engine::Component* home = nullptr;
+    for (engine::Component* pad : view.all("planeon"))
+        if (!pad->object().parent() || !pad->object().parent()->getComponent("planeon")) home = pad;
+    if (!home || !home->object().activeInHierarchy()) return std::nullopt;
+    if (leg == 1)
+        // Landed out there: the trip's gang first (he fights on his own), then the way back.
+        for (engine::Component* member : view.all("enemyonfoot"))
+            if (View::field(*member, "plane") == true && View::field(*member, "dead") != true &&
+                member->object().activeInHierarchy() && !view.avoided(member->object().path()))
+                return Intent{"fight " + member->object().path(), app::ThumbWalk::Goal{member->object().path(), {}, 4.0f}, nullptr};
+    if (View::field(*home, "wait") == true || view.detainee() > 0 || view.saved("rank") < kRideFromRank) return std::nullopt;
+    if (leg == 1) {
+        engine::SceneObject* way = named(view, plane, "getoutzone");
+        if (way && way->activeInHierarchy() && !view.avoided(way->path()))
+            return boardAt(view, *way);
+        return std::nullopt;
+    }
+    if (view.avoided(home->object().path())) return std::nullopt;
+    return boardAt(view, home->object());
+}
+
 std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     std::vector<std::unique_ptr<Strategy>> s;
     // The start scene: consent, then play once the bar is full; in the city, the welcome card.
@@ -747,6 +869,9 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     // A station's hiring panel covers the thumb's place: bought from, or closed, before walking on.
     s.push_back(std::make_unique<CloseStationPanels>());
     s.push_back(std::make_unique<FlyHelicopters>(/*launch=*/false));
+    // A ride under way comes before errands on foot: the thumb steers the vehicle.
+    s.push_back(std::make_unique<RideWater>());
+    s.push_back(std::make_unique<FlyPlane>());
     // A better weapon he can pay for comes before the next gang fight.
     s.push_back(std::make_unique<BuyCheapest>(std::vector<BuyCheapest::Source>{weaponShops}));
     // In a gang yard he stays to fight (or gives up); out of one, he goes to one he can win.

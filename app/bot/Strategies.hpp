@@ -197,4 +197,29 @@ public:
     std::optional<Intent> next(View& view) override;
 };
 
+// The boat and jet-ski missions, now and then with nobody on the stack: walks onto a free pad of a
+// bought dock, rams (and for the jet ski, shoots) the nearest fleeing craft until none is left, then
+// drives into the return zone. A ride that ends in a sinking rests the water a while, as a chase does.
+class RideWater : public Strategy {
+public:
+    const char* name() const override { return "ride the water"; }
+    std::optional<Intent> next(View& view) override;
+
+private:
+    engine::Ref<engine::SceneObject> officer_;  // the officer of the ride under way; a reload makes a new one
+    bool riding_ = false;
+    double restUntil_ = 0.0;
+    double closeSince_ = -1.0;  // a ram is a contact that begins: he backs off and comes again
+    double backUntil_ = 0.0;
+    engine::Vec3 backTo_;
+};
+
+// The plane's trip: boards at a free trip pad with nobody on the stack, flies to the leg's landing
+// zone, walks up to the trip's gang (he fights on his own) and boards again once the way back shows.
+class FlyPlane : public Strategy {
+public:
+    const char* name() const override { return "fly the plane"; }
+    std::optional<Intent> next(View& view) override;
+};
+
 }  // namespace bot

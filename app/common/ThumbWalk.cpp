@@ -37,14 +37,14 @@ engine::Vec2 screenDirection(const engine::Camera& camera, const engine::Vec3& f
     return engine::Vec2{there.x - here.x, there.y - here.y}.normalized();
 }
 
-// What the thumb moves: the officer on foot, the vehicle he is in otherwise (he stays parked where he
-// got in): the police car, or the vehicle the follow camera follows for him.
-engine::SceneObject* mover(engine::Engine& engine, engine::SceneObject& officer) {
+// What the thumb moves: the officer on foot, the vehicle he is in while he rides one (he stays parked
+// where he got in): the police car, or the boat, jet ski or plane the camera follows.
+engine::SceneObject* mover(engine::SceneObject& officer) {
     auto* cop = officer.getComponent<game::policemain>();
-    std::optional<game::Vehicle> in = cop ? game::VehicleMode::boarded(*cop) : std::nullopt;
-    if (!in) return &officer;
-    if (*in == game::Vehicle::Car) return cop->car ? cop->car.get() : &officer;
-    engine::Camera* camera = engine::Camera::main(engine);
+    if (!cop) return &officer;
+    if (cop->cardrive()) return cop->car ? cop->car.get() : &officer;
+    const std::optional<game::Vehicle> in = game::VehicleMode::boarded(*cop);
+    engine::Camera* camera = in ? engine::Camera::main(officer.scene().engine()) : nullptr;
     auto* follow = camera ? camera->getComponent<game::cameramovement>() : nullptr;
     engine::SceneObject* vehicle = follow ? (follow->*game::VehicleMode::row(*in).target).get() : nullptr;
     return vehicle ? vehicle : &officer;
@@ -79,10 +79,15 @@ ThumbWalk::Status ThumbWalk::step() {
         distance_.reset();
         return Status::Lost;
     }
-    const engine::Vec3 from = mover(engine_, *officer)->position();
+    engine::SceneObject* moving = mover(*officer);
+    // He got into a vehicle on the way: the walk was for that. Getting out, he walks on.
+    const bool boarded = moved_ && moving != moving_.get() && moving != officer;
+    moving_ = moving;
+    moved_ = true;
+    const engine::Vec3 from = moving->position();
     const engine::Vec3 to = goal ? goal->position() : goal_.point;
     distance_ = groundDistance(from, to);
-    if (*distance_ <= goal_.radius) {
+    if (boarded || *distance_ <= goal_.radius) {
         release();
         path_.clear();
         return Status::Arrived;
@@ -105,7 +110,11 @@ ThumbWalk::Status ThumbWalk::step() {
     // the stick down under the dragged finger and give a drag of nothing.
     const engine::Touch* touch = input->findTouch(finger_);
     if (!touch || touch->phase == engine::TouchPhase::Ended) return Status::Walking;
-    fingerAt_ = down + screenDirection(*camera, from, nextCorner(from, to)) * kDrag;
+    // The streets' paths are for the officer and the car: the boat, the jet ski and the plane go
+    // straight over the water and the roofs.
+    auto* cop = officer->getComponent<game::policemain>();
+    const bool straight = moving != officer && !(cop && cop->cardrive());
+    fingerAt_ = down + screenDirection(*camera, from, straight ? to : nextCorner(from, to)) * kDrag;
     input->pointerMove(finger_, fingerAt_);
     return Status::Walking;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.hpp"
 #include "engine/core/Vec2.hpp"
 #include "engine/core/Vec3.hpp"
 
@@ -36,7 +37,7 @@ public:
 
     enum class Status {
         Walking,
-        Arrived,
+        Arrived,  // within the radius, or he got into a vehicle on the way (the walk was for that)
         Lost,  // nobody tagged "police" or no such goal object now (between two scenes, say)
     };
     // Once per frame, before the frame runs: presses, drags or, on arrival, lifts the finger.
@@ -65,6 +66,8 @@ private:
     std::vector<engine::Vec3> path_;
     double plannedAt_ = -1.0;  // game seconds
     engine::Vec3 plannedTo_;
+    engine::Ref<engine::SceneObject> moving_;  // what the thumb moved at the last step
+    bool moved_ = false;                       // a step has run
 };
 
 float groundDistance(const engine::Vec3& a, const engine::Vec3& b);

@@ -1,4 +1,5 @@
-// Per-frame cost of the core: N components with an update hook, N components without one, and N
+// Per-frame cost of the core: N components with an update hook (of one type, and of two types taking
+// turns, the worst case for the hook pass's stretches of one type), N components without one, and N
 // pending delayed calls (the queue must stay cheap with thousands waiting).
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,12 @@ public:
     static void describe(TypeBuilder<Ticker>& t) { t.op("noop", &Ticker::noop); }
 };
 
+class Tocker : public Component {
+public:
+    int tocks = 0;
+    void update() override { ++tocks; }
+};
+
 class Idle : public Component {};
 
 void BM_FrameWithUpdateHooks(benchmark::State& state) {
@@ -27,6 +34,19 @@ void BM_FrameWithUpdateHooks(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithUpdateHooks)->RangeMultiplier(10)->Range(100, 100000);
+
+void BM_FrameWithAlternatingHookTypes(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < state.range(0); ++i) {
+        SceneObject& o = engine.scene().createObject("o");
+        if (i % 2 == 0) o.addComponent<Ticker>();
+        else o.addComponent<Tocker>();
+    }
+    engine.frame(0.02f);
+    for (auto _ : state) engine.frame(0.02f);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithAlternatingHookTypes)->RangeMultiplier(10)->Range(100, 100000);
 
 void BM_FrameWithIdleComponents(benchmark::State& state) {
     Engine engine;

@@ -1,10 +1,12 @@
 // The base of every engine and game component: lifecycle hooks, enabled flag, delayed calls, routines.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Handle.hpp"
@@ -14,6 +16,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 class Engine;
 class Random;
 class Scene;
@@ -28,6 +31,15 @@ enum HookBits : std::uint8_t {
     kHookFixedUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
     kHookCollision = 1u << 3,
+};
+
+// A frame hook run over a stretch of a hook list: from `at` on, every live component of one exact type,
+// leaving `at` at the first component of another type (or at `end`), also when a hook throws.
+using HookPass = void (*)(Component* const*& at, Component* const* end);
+struct HookPasses {
+    HookPass fixedUpdate;
+    HookPass update;
+    HookPass lateUpdate;
 };
 
 class Component {
@@ -79,6 +91,11 @@ public:
 
     template <class T> T* getComponent() const;
 
+    // The hook passes for components made as exactly T (addComponent<T>, the type registry): they call
+    // T's hooks directly instead of through the vtable, so a hook list's stretch of one type runs as one
+    // loop (in list order, as before). hookPassesOf<Component>() calls through the vtable, for any type.
+    template <class T> static const HookPasses& hookPassesOf();
+
     // Delayed call of a registered operation of this component, by name, after `seconds` of game time.
     // Several pending calls of one name all fire; they run while the object is inactive and die with
     // the component. An unknown name logs an error naming this component and schedules nothing.
@@ -101,9 +118,11 @@ private:
 
     // Recomputes live_ from the state it stands for; called wherever that state changes.
     void refreshLive();
+    template <class T, HookBits hook> static void runHookPass(Component* const*& at, Component* const* end);
 
     SceneObject* object_ = nullptr;
     const Time* time_ = nullptr;  // the engine's, set on attach
+    const HookPasses* hookPasses_ = nullptr;  // set on attach at the latest
     const TypeInfo* type_ = nullptr;
     Handle handle_;
     std::uint8_t hooks_ = 0;
@@ -130,6 +149,44 @@ constexpr std::uint8_t hookMaskOf() {
                   !std::is_same_v<decltype(&T::onCollisionExit), CollisionHook>)
         mask |= kHookCollision;
     return mask;
+}
+
+template <class T>
+const HookPasses& Component::hookPassesOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    static constexpr HookPasses passes{&runHookPass<T, kHookFixedUpdate>, &runHookPass<T, kHookUpdate>,
+                                       &runHookPass<T, kHookLateUpdate>};
+    return passes;
+}
+
+template <class T, HookBits hook>
+void Component::runHookPass(Component* const*& at, Component* const* end) {
+    const HookPasses* const mine = &hookPassesOf<T>();
+    Component* const* it = at;
+    try {
+        for (; it != end && (*it)->hookPasses_ == mine; ++it) {
+            Component* c = *it;
+            assert(c->live_ == (c->started_ && c->isActiveAndEnabled()));
+            if (!c->live_) continue;
+            if constexpr (std::is_same_v<T, Component>) {
+                if constexpr (hook == kHookFixedUpdate) c->fixedUpdate();
+                else if constexpr (hook == kHookUpdate) c->update();
+                else c->lateUpdate();
+            } else {
+                // A qualified call: T is the component's own type, so this is the override the vtable
+                // would find.
+                assert(typeid(*c) == typeid(T));
+                T& typed = static_cast<T&>(*c);
+                if constexpr (hook == kHookFixedUpdate) typed.T::fixedUpdate();
+                else if constexpr (hook == kHookUpdate) typed.T::update();
+                else typed.T::lateUpdate();
+            }
+        }
+    } catch (...) {
+        at = it;  // the pass logs the failure and goes on after this component
+        throw;
+    }
+    at = it;
 }
 
 }  // namespace engine

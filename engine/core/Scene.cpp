@@ -151,12 +151,13 @@ void Scene::runStarts() {
     }
 }
 
-template <class F>
-void Scene::runHook(std::vector<Component*>& list, F&& call, const char* hookName) {
+void Scene::runHook(std::vector<Component*>& list, HookPass HookPasses::*hook, const char* hookName) {
     // Components added during the pass run from the next frame on, and nothing leaves the list before
     // its end (registerHooks and transferRoot wait for the pass), so the pass walks the list in place.
-    // One try around the whole pass keeps each call a plain virtual call: a hook that throws is logged
-    // and the pass goes on with the next component.
+    // Each stretch of components of one type runs in its type's own loop, with direct calls (see
+    // Component::hookPassesOf). The try here, and the one in each stretch's loop that hands back where
+    // it stopped, cost nothing until a hook throws: then the failure is logged and the pass goes on
+    // with the next component.
     struct Pass {
         int& depth;
         explicit Pass(int& d) : depth(d) { ++depth; }
@@ -168,11 +169,7 @@ void Scene::runHook(std::vector<Component*>& list, F&& call, const char* hookNam
         Component* const* const end = at + list.size();
         while (at != end) {
             try {
-                for (; at != end; ++at) {
-                    Component* c = *at;
-                    assert(c->live_ == (c->started_ && c->isActiveAndEnabled()));
-                    if (c->live_) call(*c);
-                }
+                while (at != end) ((*at)->hookPasses_->*hook)(at, end);
             } catch (const std::exception& e) {
                 logFailure(**at, hookName, e);
                 ++at;
@@ -189,15 +186,9 @@ void Scene::runHook(std::vector<Component*>& list, F&& call, const char* hookNam
     }
 }
 
-void Scene::runFixedUpdate() {
-    runHook(fixedUpdate_, [](Component& c) { c.fixedUpdate(); }, "fixedUpdate");
-}
-void Scene::runUpdate() {
-    runHook(update_, [](Component& c) { c.update(); }, "update");
-}
-void Scene::runLateUpdate() {
-    runHook(lateUpdate_, [](Component& c) { c.lateUpdate(); }, "lateUpdate");
-}
+void Scene::runFixedUpdate() { runHook(fixedUpdate_, &HookPasses::fixedUpdate, "fixedUpdate"); }
+void Scene::runUpdate() { runHook(update_, &HookPasses::update, "update"); }
+void Scene::runLateUpdate() { runHook(lateUpdate_, &HookPasses::lateUpdate, "lateUpdate"); }
 
 void Scene::compact() {
     // Also what moved to another scene during a hook pass.

@@ -70,7 +70,7 @@ private:
     void registerHooks(Component& c);
     void queueStart(Component& c);
     void compact();
-    template <class F> void runHook(std::vector<Component*>& list, F&& call, const char* hookName);
+    void runHook(std::vector<Component*>& list, HookPass HookPasses::*hook, const char* hookName);
 
     Engine* engine_;
     std::string name_;

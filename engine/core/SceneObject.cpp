@@ -209,6 +209,8 @@ Component& SceneObject::attach(std::unique_ptr<Component> owned) {
     c.time_ = &scene_->engine().time();
     if (!c.type_) c.type_ = scene_->engine().types().find(std::type_index(typeid(c)));
     if (c.type_ && c.hooks_ == 0) c.hooks_ = c.type_->hooks();
+    // type_ is the component's own type (found by typeid, or the factory that made it).
+    if (!c.hookPasses_) c.hookPasses_ = c.type_ ? &c.type_->hookPasses() : &Component::hookPassesOf<Component>();
     componentHooks_ |= c.hooks_;
     components_.push_back(std::move(owned));
     onAttach(c);

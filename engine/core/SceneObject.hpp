@@ -159,6 +159,7 @@ T& SceneObject::addComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     ref.hooks_ = hookMaskOf<T>();
+    ref.hookPasses_ = &Component::hookPassesOf<T>();
     attach(std::move(owned));
     return ref;
 }

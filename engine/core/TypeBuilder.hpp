@@ -252,6 +252,7 @@ const TypeInfo& TypeRegistry::add(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
     TypeInfo& info = insert(std::move(name), std::type_index(typeid(T)));
     info.hooks_ = hookMaskOf<T>();
+    info.hookPasses_ = &Component::hookPassesOf<T>();
     info.factory_ = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (Describable<T>) {
         TypeBuilder<T> builder(info);

@@ -79,6 +79,7 @@ std::unique_ptr<Component> TypeInfo::create() const {
     std::unique_ptr<Component> c = factory_();
     c->type_ = this;
     c->hooks_ = hooks_;
+    c->hookPasses_ = hookPasses_;
     return c;
 }
 

@@ -18,6 +18,7 @@ namespace engine {
 
 class Component;
 class SceneObject;
+struct HookPasses;
 
 // A value that does not fit its field; the scene loader adds file, object path and field.
 class FieldError : public std::runtime_error {
@@ -73,6 +74,7 @@ public:
     const std::string& name() const { return name_; }
     std::type_index type() const { return type_; }
     std::uint8_t hooks() const { return hooks_; }
+    const HookPasses& hookPasses() const { return *hookPasses_; }
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<OpInfo>& ops() const { return ops_; }
     // The rules over a whole component's values (TypeBuilder::check): each gives a message when broken.
@@ -90,6 +92,7 @@ private:
     std::string name_;
     std::type_index type_;
     std::uint8_t hooks_ = 0;
+    const HookPasses* hookPasses_ = nullptr;
     std::function<std::unique_ptr<Component>()> factory_;
     std::vector<FieldInfo> fields_;
     std::vector<OpInfo> ops_;

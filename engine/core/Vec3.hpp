@@ -70,8 +70,11 @@ constexpr Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
 inline Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
     Vec3 gap = target - current;
     float sqrGap = gap.sqrLength();
-    // Reaching the target is the rare case: most calls are the frames along the way.
-    if (sqrGap == 0.0f || (maxDelta >= 0.0f && sqrGap <= maxDelta * maxDelta)) [[unlikely]] return target;
+    // Most calls are frames along the way, and one comparison settles those: a gap beyond reach is
+    // neither zero nor NaN. Only the rest (within reach, stepping away, NaN) need the full test.
+    const bool beyondReach = sqrGap > maxDelta * maxDelta;
+    if (!beyondReach && (sqrGap == 0.0f || (maxDelta >= 0.0f && sqrGap <= maxDelta * maxDelta))) [[unlikely]]
+        return target;
     return current + gap * (maxDelta / std::sqrt(sqrGap));
 }
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/SceneObject.hpp"
 
 namespace game {
 
@@ -24,6 +26,23 @@ points* points::wayOn(const points* from, engine::Random& random) const {
     for (const engine::Ref<points>& next : neighbors)
         if (next) return next.get();
     return nullptr;
+}
+
+void points::driveOn(engine::Ref<points>& to, engine::Ref<points>& from, engine::Random& random,
+                     const engine::SceneObject& vehicle, bool& warned) {
+    if (!to) return;
+    points* next = to->wayOn(from.get(), random);
+    if (!next) {
+        // The vehicle stays where it is rather than look for a way on each step.
+        if (!warned) {
+            warned = true;
+            engine::log::warning(vehicle.path() + ": waypoint " + to->object().path() +
+                                 " has no neighbour; it stops there");
+        }
+        return;
+    }
+    from = to;
+    to = next;
 }
 
 std::string points::checkRoutes(const points& waypoint) {

@@ -19,6 +19,11 @@ public:
     // when there is no neighbour at all.
     points* wayOn(const points* from, engine::Random& random) const;
 
+    // Moves a vehicle driving to `to` from `from` on by one waypoint. At a dead end it stays where it
+    // is, and the first time `warned` is clear it warns once, naming `vehicle`.
+    static void driveOn(engine::Ref<points>& to, engine::Ref<points>& from, engine::Random& random,
+                        const engine::SceneObject& vehicle, bool& warned);
+
     // The load-time rule: at least one neighbour, none of them unset or this waypoint itself, and each
     // neighbour offers a way on other than straight back here. Empty when it holds.
     static std::string checkRoutes(const points& waypoint);

@@ -298,9 +298,12 @@ void enemyonfoot::onParticleCollision(engine::SceneObject& emitter) {
         hurt(kBullet, false);
         if (killed(Credit::Gunman, &emitter)) return;
     }
-    if (root && root->compareTag("policeski")) {
+    // The jet ski's guns, wherever the jet ski sits in the scene; other "policeski" fire (the
+    // helicopter's) hurts as before but is no jet-ski kill.
+    auto* chase = emitter.getComponentInParent<JetSkiChase>();
+    if (chase || (root && root->compareTag("policeski"))) {
         hurt(kBullet, true);
-        killed(Credit::JetSki, root);
+        killed(Credit::JetSki, chase ? &dynamic_cast<engine::Component&>(*chase).object() : root);
     }
 }
 

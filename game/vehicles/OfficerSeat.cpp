@@ -40,7 +40,7 @@ policemain* officerFor(engine::SceneObject* remembered, const engine::SceneObjec
 
 void requestInterstitial(const char* placement) {
     if (InterstitialManager* ads = InterstitialManager::Instance) {
-        ads->interstitial.set("placement", placement);
+        if (placement) ads->interstitial.set("placement", placement);
         ads->ShowInterstitialAd();
     }
 }

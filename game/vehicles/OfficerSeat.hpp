@@ -23,8 +23,8 @@ void setOfficerPhysical(policemain& officer, bool on);
 // the scene has no officer.
 policemain* officerFor(engine::SceneObject* remembered, const engine::SceneObject& vehicle);
 
-// Writes `placement` into the interstitial dictionary and asks for an interstitial, which the manager
-// alone decides to show.
+// Writes `placement` into the interstitial dictionary (unless it is null: the call alone) and asks for
+// an interstitial, which the manager alone decides to show.
 void requestInterstitial(const char* placement);
 
 }  // namespace game

@@ -79,21 +79,7 @@ void carchaseai::getpolice() { police = policeCar(*this); }
 
 // ---- Driving -------------------------------------------------------------------------------------------
 
-void carchaseai::dirfind() {
-    if (!gopoint) return;
-    points* next = gopoint->wayOn(lastpoint, random());
-    if (!next) {
-        // A dead end: the car stays where it is rather than look for a way on each step.
-        if (!warnedWaypoint_) {
-            warnedWaypoint_ = true;
-            engine::log::warning(object().path() + ": waypoint " + gopoint->object().path() +
-                                 " has no neighbour; the car stops there");
-        }
-        return;
-    }
-    lastpoint = gopoint;
-    gopoint = next;
-}
+void carchaseai::dirfind() { points::driveOn(gopoint, lastpoint, random(), object(), warnedWaypoint_); }
 
 float carchaseai::acceleration() const {
     if (limo) return heavy ? kHeavyLimoAcceleration : kLimoAcceleration;

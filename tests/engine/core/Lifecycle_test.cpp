@@ -283,6 +283,52 @@ TEST_F(Lifecycle, ChangesFromInsideAnUpdateTakeEffectInPassOrder) {
     EXPECT_EQ(scene().updateCount(), 4u);
 }
 
+// Hook passes run stretches of one type in their own loops; that must not change who runs, in what order.
+class LoudRecorder : public Recorder {
+public:
+    void update() override {
+        note("loud");
+        Recorder::update();
+    }
+};
+
+class Ticker : public Component {
+public:
+    Journal* journal = nullptr;
+    void fixedUpdate() override { journal->push_back("t.fixedUpdate"); }
+    void update() override { journal->push_back("t.update"); }
+    void lateUpdate() override { journal->push_back("t.lateUpdate"); }
+};
+
+TEST_F(Lifecycle, MixedTypesRunInListOrderWithTheirOwnOverrides) {
+    addRecorder(scene().createObject("A"), "a");
+    addRecorder(scene().createObject("B"), "b");
+    LoudRecorder& loud = scene().createObject("C").addComponent<LoudRecorder>();
+    loud.journal = &journal;
+    loud.label = "c";
+    // A registered type attached as a plain instance finds its type by its own typeid.
+    auto plain = std::make_unique<Recorder>();
+    plain->journal = &journal;
+    plain->label = "d";
+    scene().createObject("D").attach(std::move(plain));
+    scene().createObject("T").addComponent<Ticker>().journal = &journal;
+    Recorder& thrower = addRecorder(scene().createObject("F"), "f");
+    thrower.onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+    addRecorder(scene().createObject("G"), "g");
+    scene().createObject("H").addComponent<Ticker>().journal = &journal;
+    LogCapture log;
+    frames(1);
+    EXPECT_EQ(only("update"), (Journal{"a.update", "b.update", "c.update", "d.update", "t.update", "f.update",
+                                       "g.update", "t.update"}));
+    EXPECT_EQ(only("loud"), (Journal{"c.loud"})) << "the derived type's override runs, not its base's";
+    EXPECT_EQ(log.count("update of Recorder on /F failed: boom"), 1);
+    for (const char* hook : {"fixedUpdate", "lateUpdate"}) {
+        Journal want;
+        for (const char* who : {"a", "b", "c", "d", "t", "f", "g", "t"}) want.push_back(std::string(who) + "." + hook);
+        EXPECT_EQ(only(hook), want) << hook;
+    }
+}
+
 TEST_F(Lifecycle, KeepingAnObjectFromInsideStartLetsEveryOtherStartRun) {
     SceneObject& keeper = scene().createObject("Keeper");
     Recorder& k = addRecorder(keeper, "k");

@@ -92,9 +92,14 @@ TEST(Vec3Test, MoveTowardsEdgeCases) {
     Vec3 target{1, 2, 3};
     EXPECT_EQ(moveTowards(target, target, 0.0f), target);
     EXPECT_EQ(moveTowards(target, target, -1.0f), target);
-    EXPECT_EQ(moveTowards(Vec3{1, 2, 2.5f}, target, 0.5f), target);
+    EXPECT_EQ(moveTowards(target, target, std::nanf("")), target) << "no step at all is no step";
+    EXPECT_EQ(moveTowards(Vec3{1, 2, 2.5f}, target, 0.5f), target) << "exactly one step away";
+    EXPECT_EQ(moveTowards(Vec3{1, 2, 2.75f}, target, 0.5f), target) << "within reach";
     EXPECT_EQ(moveTowards(Vec3::zero(), Vec3{0, 0, 10}, 0.0f), Vec3::zero());
     EXPECT_EQ(moveTowards(Vec3::zero(), Vec3{0, 0, 10}, -2.0f), (Vec3{0, 0, -2}));
+    EXPECT_EQ(moveTowards(Vec3::zero(), Vec3{0, 0, 1}, -2.0f), (Vec3{0, 0, -2})) << "stepping away from near by";
+    EXPECT_TRUE(std::isnan(moveTowards(Vec3::zero(), target, std::nanf("")).x));
+    EXPECT_TRUE(std::isnan(moveTowards(Vec3{std::nanf(""), 0, 0}, target, 1.0f).x)) << "NaN in, NaN out";
 }
 
 TEST(Vec3Test, ClampMagnitudeShortensOnlyLongVectors) {

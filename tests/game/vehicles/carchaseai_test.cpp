@@ -21,6 +21,7 @@ struct Helicopter : engine::Component, ChaseHelicopter {
     int targetsbrought() const override { return i; }
     void broughttarget() override { ++i; }
     void getout() override { ++getouts; }
+    void getonheli() override {}
 };
 
 class ChaseTest : public VehiclesFixture {

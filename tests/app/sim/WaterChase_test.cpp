@@ -1,0 +1,80 @@
+// The water and air missions played headless from fresh saves with their areas bought: the boat's
+// chase from its pad to its rest, a jet-ski ride of three kills, the plane's trip out and home.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/sim/RunFixture.hpp"
+
+namespace sim {
+namespace {
+
+using testing::readScript;
+
+class WaterChase : public testing::RunFixture {
+protected:
+    // The values printed for `ref`, in order.
+    static std::vector<nlohmann::json> printed(const Result& r, const std::string& ref) {
+        std::vector<nlohmann::json> out;
+        for (const auto& l : r.ofType("field"))
+            if (l["field"] == ref) out.push_back(l["value"]);
+        return out;
+    }
+};
+
+TEST_F(WaterChase, TheBoatIsBoardedAtItsPadSinksTwoFleeingBoatsReturnsAndThePadRests) {
+    Result r = run("1", readScript("city_boat_chase.jsonl"), 180.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    auto walks = r.ofType("walk_to");
+    ASSERT_GE(walks.size(), 11u) << r.text();
+    EXPECT_EQ(walks[0]["result"], "arrived") << "he got in on the pad";
+    EXPECT_EQ(printed(r, "/Officer#policemain.boatdrive"), (std::vector<nlohmann::json>{true, false, false}));
+    EXPECT_EQ(printed(r, "/WaterChase/Boats#seacheck.i"), (std::vector<nlohmann::json>{1, 2})) << "the first wreck brings on the second";
+    EXPECT_EQ(r.lastField("/WaterChase/Boats/Boat0#boat.dead"), true);
+    EXPECT_EQ(r.lastField("/WaterChase/Boats/Boat1#boat.dead"), true);
+    EXPECT_EQ(r.lastField("/Waterfront/BoatDock/RidePad/ReturnZone.activeSelf"), true) << "the way back shows";
+    EXPECT_EQ(r.lastField("/Officer#policemain.nowalk"), false) << "ashore on foot";
+    // Ashore he walks on towards the zone until the walk's time is up, so the countdown has begun.
+    const int left = std::stoi(r.lastField("/Waterfront/BoatDock/RidePad/Rest/Label#Text.text").get<std::string>());
+    EXPECT_GT(left, 80);
+    EXPECT_LE(left, 91);
+    // Two boats pay 350 each; a rioter he meets on the promenade may add his 110.
+    EXPECT_GE(r.lastField("$prefs.money").get<int>(), 100 + 2 * 350);
+    EXPECT_EQ(printed(r, "/Waterfront/BoatDock/RidePad/Rest.activeSelf"), (std::vector<nlohmann::json>{true, false}))
+        << "the countdown shows while he stands on the resting pad";
+    EXPECT_EQ(printed(r, "/Waterfront/BoatDock/RidePad#boaton.wait"), (std::vector<nlohmann::json>{true, false}))
+        << "free again after the rest";
+}
+
+TEST_F(WaterChase, AJetSkiRideSinksThreeJetSkisAndTheReturnZoneBringsHimAshore) {
+    Result r = run("1", readScript("city_jetski_chase.jsonl"), 220.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    EXPECT_EQ(r.ofType("walk_to").at(0)["result"], "arrived") << "he got on at the pad";
+    EXPECT_EQ(printed(r, "/Officer#policemain.jetskidrive"), (std::vector<nlohmann::json>{true, false}));
+    for (const char* ski : {"JetSki0", "JetSki1", "JetSki2"})
+        EXPECT_EQ(r.lastField(std::string("/WaterChase/JetSkis/") + ski + "#jetski.dead"), true) << ski;
+    EXPECT_EQ(r.lastField("/WaterChase/JetSkis#seacheck.i"), 3) << "the first two each brought on the next";
+    EXPECT_EQ(r.lastField("/Waterfront/JetSkiDock/RidePad/ReturnZone.activeSelf"), true);
+    EXPECT_EQ(r.lastField("/Officer#policemain.nowalk"), false);
+    EXPECT_EQ(r.lastField("/Waterfront/JetSkiDock/RidePad#jetskion.wait"), true) << "the pad rests";
+    EXPECT_GE(r.lastField("$prefs.money").get<int>(), 100 + 3 * 300);
+    EXPECT_GE(r.lastField("$prefs.arrowtut").get<int>(), 1) << "the first won ride moves the guide arrow on";
+}
+
+TEST_F(WaterChase, ThePlaneFliesOutLandsParksOpensTheWayBackOnTheKillsAndLandsAtHome) {
+    Result r = run("1", readScript("city_plane_trip.jsonl"), 220.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    for (const auto& w : r.ofType("walk_to")) EXPECT_EQ(w["result"], "arrived") << w.dump();
+    EXPECT_EQ(printed(r, "/Officer#policemain.planefly"), (std::vector<nlohmann::json>{true, false, true, false}));
+    EXPECT_EQ(r.lastField("/PlaneTrip/Targets.activeSelf"), true) << "boarding places the gang";
+    EXPECT_EQ(r.lastField("/PlaneArea/Apron/Plane.position"), (nlohmann::json{-100.0, 0.0, 7.0})) << "parked 17 m past the zone";
+    EXPECT_EQ(r.lastField("/PlaneArea/Apron/TripPad#planeon.wait"), true) << "the landing starts the rest";
+    EXPECT_EQ(r.lastField("/PlaneArea/Apron/Plane#policeplane.killed"), 3);
+    EXPECT_EQ(r.lastField("/PlaneArea/Apron/TripPad/AwayPad.activeSelf"), true) << "the kills open the way back";
+    EXPECT_EQ(r.lastField("/Officer#policemain.nowalk"), false) << "home on foot";
+    EXPECT_EQ(r.lastField("/PlaneArea/Apron/Plane#policeplane.goin"), 0);
+    EXPECT_EQ(r.lastField("/PlaneArea/Apron/TripPad.activeSelf"), false) << "the trip's pads go after the second landing";
+}
+
+}  // namespace
+}  // namespace sim
