@@ -884,8 +884,9 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     s.push_back(std::make_unique<UnlockCar>());
     s.push_back(std::make_unique<ChaseCars>());
     s.push_back(std::make_unique<CloseShopPanels>());
-    s.push_back(std::make_unique<StreetLife>());
+    // A flight now and then, before the street's errands, which never run out.
     s.push_back(std::make_unique<FlyHelicopters>(/*launch=*/true));
+    s.push_back(std::make_unique<StreetLife>());
     s.push_back(std::make_unique<Arrest>());
     s.push_back(std::make_unique<Deliver>(true));
     return s;
