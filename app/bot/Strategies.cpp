@@ -739,6 +739,8 @@ namespace {
 constexpr double kRideRest = 300.0;  // game seconds between two rides on the water
 constexpr int kRideFromRank = 4;     // the rank that brings the docks
 constexpr float kStretch = 40.0f;    // metres of a long walk taken as one goal
+constexpr float kHuntStop = 3.0f;    // metres short of a shore gangster: in the jet ski's line of fire
+constexpr double kAimFor = 2.5;      // seconds by a gangster before the guns are taken as missing him
 
 // The nearest live component of `type` that is switched on, or null.
 engine::Component* nearestLive(View& view, const char* type, const engine::Vec3& from) {
@@ -756,15 +758,34 @@ engine::Component* nearestLive(View& view, const char* type, const engine::Vec3&
 }
 
 // A boarding pad of `type` he can use now: switched on, not resting, not a return zone (whose parent
-// is a pad) and, for the jet ski, not a helicopter pad.
+// is a pad) and, for the jet ski, not a helicopter pad. A gang-hunt pad comes first: its shore gangs
+// are out only until its second ride.
 engine::SceneObject* freePad(View& view, const char* type) {
+    engine::SceneObject* found = nullptr;
     for (engine::Component* c : view.all(type)) {
         engine::SceneObject& o = c->object();
         if (!o.activeInHierarchy() || View::field(*c, "wait") == true || View::field(*c, "heli") == true) continue;
         if (o.parent() && o.parent()->getComponent(type)) continue;
-        if (!view.avoided(o.path())) return &o;
+        if (view.avoided(o.path())) continue;
+        if (View::field(*c, "gamenum") == 1) return &o;
+        if (!found) found = &o;
     }
-    return nullptr;
+    return found;
+}
+
+// The nearest shore gangster of a hunt still standing, or null.
+engine::Component* nearestShoreGangster(View& view, const engine::Vec3& from) {
+    engine::Component* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (engine::Component* c : view.all("enemyonfoot")) {
+        if (View::field(*c, "ski") != true || View::field(*c, "dead") == true || !c->object().activeInHierarchy()) continue;
+        const float d = app::groundDistance(from, c->object().position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    return best;
 }
 
 // Onto the pad `pad`. The airfield and the gang's strip are a long walk from the city: a far pad is
@@ -796,20 +817,28 @@ std::optional<Intent> RideWater::next(View& view) {
         officer_ = view.officer();
         engine::SceneObject* craft = named(view, *cameras.front(), boat ? "target2" : "target3");
         if (!craft) return std::nullopt;
-        if (view.time() < backUntil_) return Intent{"back off for another ram", app::ThumbWalk::Goal{{}, backTo_, 1.0f}, nullptr};
-        if (engine::Component* target = nearestLive(view, boat ? "boat" : "jetski", craft->position())) {
-            const bool close = app::groundDistance(craft->position(), target->object().position()) < kRamReach;
+        if (view.time() < backUntil_) return Intent{"back off and come again", app::ThumbWalk::Goal{{}, backTo_, 1.0f}, nullptr};
+        engine::Component* own = craft->getComponent(boat ? "policeboat" : "policejetski");
+        engine::Component* target = nearestLive(view, boat ? "boat" : "jetski", craft->position());
+        // A gang hunt: the guns fire ahead, so he stops short of each gangster, facing him.
+        const bool hunt = !target && ski && own && View::field(*own, "arrowgo") != true;
+        if (hunt) target = nearestShoreGangster(view, craft->position());
+        if (target) {
+            const float reach = hunt ? kHuntStop + 1.0f : kRamReach;
+            const bool close = app::groundDistance(craft->position(), target->object().position()) < reach;
             if (!close) closeSince_ = -1.0;
             else if (closeSince_ < 0.0) closeSince_ = view.time();
-            if (close && view.time() - closeSince_ > kPushFor) {
+            // A ram is a contact that begins, and a gangster missed from close by is one the guns do
+            // not face: either way he backs off and comes again.
+            if (close && view.time() - closeSince_ > (hunt ? kAimFor : kPushFor)) {
                 closeSince_ = -1.0;
                 backUntil_ = view.time() + kBackFor;
                 backTo_ = craft->position() + (craft->position() - target->object().position()).normalized() * kBackOff;
             }
-            return Intent{"ram " + target->object().path(), app::ThumbWalk::Goal{target->object().path(), {}, 0.2f}, nullptr};
+            return Intent{(hunt ? "hunt " : "ram ") + target->object().path(),
+                          app::ThumbWalk::Goal{target->object().path(), {}, hunt ? kHuntStop : 0.2f}, nullptr};
         }
         restUntil_ = view.time() + kRideRest;
-        engine::Component* own = craft->getComponent(boat ? "policeboat" : "policejetski");
         engine::SceneObject* back = own ? named(view, *own, "getoutp") : nullptr;
         if (!back) return std::nullopt;
         return Intent{"return to " + back->path(), app::ThumbWalk::Goal{back->path(), {}, 0.5f}, nullptr};

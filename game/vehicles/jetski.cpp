@@ -1,6 +1,7 @@
 #include "game/vehicles/jetski.hpp"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -168,9 +169,19 @@ void jetskion::onTriggerEnter(engine::Collider& other) {
         return;
     }
     if (!isOfficer(other)) return;
+    // A ride started here ends with the officer set down where he boarded, on this pad; a flight or a
+    // ride that returns through another pad's zone leaves this pad unrested. That arrival is no new
+    // step onto the pad: he would be off again at once, for ever.
+    auto* cop = other.object().getComponent<policemain>();
+    if (cop && riding(*cop)) return;
     if (heli) {
-        // A helicopter pad: it boards whatever its own rest says.
-        if (policeheli) policeheli->getonheli();
+        // A helicopter pad boards whatever its own rest says, but never into a helicopter the city
+        // does not show yet.
+        if (std::exchange(setDownHere_, false)) return;
+        auto* helicopter = policeheli ? dynamic_cast<engine::Component*>(policeheli.get()) : nullptr;
+        if (!helicopter || !helicopter->object().activeInHierarchy()) return;
+        setDownHere_ = true;
+        policeheli->getonheli();
         requestInterstitial("jetSki");
         return;
     }
@@ -178,8 +189,21 @@ void jetskion::onTriggerEnter(engine::Collider& other) {
         show(timerc, true);
         return;
     }
+    if (std::exchange(setDownHere_, false)) return;
+    setDownHere_ = true;
     board(other.object());
 }
+
+void jetskion::onTriggerExit(engine::Collider& other) {
+    // Walking off the pad on foot (not a ride taking him away) makes the next step onto it a boarding.
+    if (isOfficer(other)) {
+        auto* cop = other.object().getComponent<policemain>();
+        if (!cop || !riding(*cop)) setDownHere_ = false;
+    }
+    CraftPad::onTriggerExit(other);
+}
+
+bool jetskion::riding(const policemain& cop) { return cop.helifly() || cop.jetskidrive(); }
 
 void jetskion::board(engine::SceneObject& officer) {
     if (!policejetski) return;

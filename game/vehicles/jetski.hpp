@@ -88,15 +88,18 @@ public:
     jetskion() : CraftPad(kRest) {}
 
     void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
 
     static void describe(engine::TypeBuilder<jetskion>& t);
 
 private:
     void startFade() { startRoutine(Fade()); }
+    static bool riding(const policemain& cop);
     void board(engine::SceneObject& officer);
     // Shows or hides boats[from .. from + 3], skipping entries the scene does not have.
     void showGangs(std::size_t from, bool on);
     bool warnedBoats_ = false;
+    bool setDownHere_ = false;  // the ride that set the officer down on the pad started here
 };
 
 }  // namespace game

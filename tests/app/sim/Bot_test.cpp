@@ -185,6 +185,29 @@ TEST_F(BotRun, WithTheFirstCityLevelItLaunchesTheChaseHelicopterAndFliesItOverBo
     EXPECT_EQ(r.lastField("/Officer#policemain.helifly"), false) << "the flight ended by itself";
 }
 
+TEST_F(BotRun, WithTheJetSkiDockItRidesTheHuntPadFirstShootsFourShoreGangstersAndComesBackAshore) {
+    std::optional<BotDriver> bot;
+    withRunner = [&](Runner& runner) {
+        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
+        runner.setDriver(&*bot);
+    };
+    options.quiet = true;
+    options.print = {"/Waterfront/JetSkiDock/PoliceJetSki#policejetski.gang", "/Officer#policemain.jetskidrive"};
+    Result r = run("1", R"({"pref": "rank", "value": 4}
+{"pref": "jetskiextend", "value": 1}
+{"pref": "gdrp", "value": 1}
+{"pref": "dog", "value": 1})", 60.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    std::vector<std::string> did;
+    for (const auto& l : r.ofType("bot"))
+        if (l.contains("doing")) did.push_back(l["doing"]);
+    for (const char* step : {"board at /Waterfront/JetSkiDock/HuntPad", "return to /Waterfront/JetSkiDock/RidePad/ReturnZone"})
+        EXPECT_NE(std::find(did.begin(), did.end(), step), did.end()) << step;
+    EXPECT_NE(std::find_if(did.begin(), did.end(), [](const std::string& d) { return d.starts_with("hunt /ShoreGangs/"); }), did.end());
+    EXPECT_EQ(r.lastField("/Waterfront/JetSkiDock/PoliceJetSki#policejetski.gang"), 4);
+    EXPECT_EQ(r.lastField("/Officer#policemain.jetskidrive"), false) << "ashore again";
+}
+
 TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {
     app::GameSetup& g = setup();
     g.loadScene(sceneFile(R"({"objects": [{"name": "Shop"}, {"name": "Pad"}]})"));

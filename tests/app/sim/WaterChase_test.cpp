@@ -1,5 +1,6 @@
 // The water and air missions played headless from fresh saves with their areas bought: the boat's
-// chase from its pad to its rest, a jet-ski ride of three kills, the plane's trip out and home.
+// chase from its pad to its rest, a jet-ski ride of three kills, the jet ski's gang hunts and its
+// helicopter pad, the plane's trip out and home.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,6 +75,31 @@ TEST_F(WaterChase, ThePlaneFliesOutLandsParksOpensTheWayBackOnTheKillsAndLandsAt
     EXPECT_EQ(r.lastField("/Officer#policemain.nowalk"), false) << "home on foot";
     EXPECT_EQ(r.lastField("/PlaneArea/Apron/Plane#policeplane.goin"), 0);
     EXPECT_EQ(r.lastField("/PlaneArea/Apron/TripPad.activeSelf"), false) << "the trip's pads go after the second landing";
+}
+
+TEST_F(WaterChase, TheHuntPadsFirstRideShootsFourShoreGangstersAndItsSecondPutsOutTheOtherRafts) {
+    Result r = run("1", readScript("city_jetski_hunt.jsonl"), 150.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    EXPECT_EQ(printed(r, "/Officer#policemain.jetskidrive"), (std::vector<nlohmann::json>{true, false, true}))
+        << "set down on the hunt pad after the first ride, he boards again only after stepping off it";
+    EXPECT_EQ(printed(r, "/ShoreGangs/Raft0.activeSelf"), (std::vector<nlohmann::json>{true, false}));
+    EXPECT_EQ(r.lastField("/ShoreGangs/Raft4.activeSelf"), true);
+    EXPECT_EQ(printed(r, "/Waterfront/JetSkiDock/PoliceJetSki#policejetski.gang"), (std::vector<nlohmann::json>{4, 0}));
+    EXPECT_EQ(printed(r, "/Waterfront/JetSkiDock/RidePad/ReturnZone.activeSelf"), (std::vector<nlohmann::json>{true}))
+        << "the fourth kill shows the way back";
+    EXPECT_EQ(r.lastField("/Waterfront/JetSkiDock/HuntPad#jetskion.gamenum"), 0) << "later boardings are chases";
+    EXPECT_GE(r.lastField("$prefs.money").get<int>(), 100 + 4 * 170);
+}
+
+TEST_F(WaterChase, TheDocksHelicopterPadFliesOneChaseAndTheOfficerSetDownOnItStaysOnTheGround) {
+    Result r = run("1", readScript("city_heli_pad.jsonl"), 70.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    EXPECT_EQ(printed(r, "/Officer#policemain.helifly"), (std::vector<nlohmann::json>{true, false, false}));
+    EXPECT_EQ(r.lastField("/Helicopters/Targets/T1/Car#carchaseai.dead"), true);
+    int flights = 0;
+    for (const auto& e : r.ofType("analytics_event"))
+        if (e["name"] == "level_finish" && e["params"]["level_name"] == "Heli_1") ++flights;
+    EXPECT_EQ(flights, 1);
 }
 
 }  // namespace

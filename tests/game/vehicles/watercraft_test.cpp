@@ -180,6 +180,11 @@ protected:
     }
 
     engine::Collider& officerBody() { return *officer->object().getComponent<engine::CapsuleCollider>(); }
+    // He walks off the jet ski's pad and back onto it.
+    void stepOntoSkiPad() {
+        skiPad->onTriggerExit(officerBody());
+        skiPad->onTriggerEnter(officerBody());
+    }
     static engine::Collider& colliderOf(engine::Component& c) { return *c.getComponent<engine::BoxCollider>(); }
     std::string placement() {
         const auto* v = interstitials().interstitial.find("placement");
@@ -336,7 +341,7 @@ TEST_F(WaterTest, AJetSkiRideAsksForThreeKillsEveryTimeAndTheFirstWonRideAdvance
     for (int ride = 0; ride < 2; ++ride) {
         SCOPED_TRACE(ride);
         run(33.0);  // the rest of the ride before
-        skiPad->onTriggerEnter(officerBody());
+        stepOntoSkiPad();
         ASSERT_TRUE(officer->jetskidrive());
         EXPECT_TRUE(policeSki->onski);
         EXPECT_EQ(policeSki->i, 0);
@@ -362,36 +367,67 @@ TEST_F(WaterTest, AJetSkiRideAsksForThreeKillsEveryTimeAndTheFirstWonRideAdvance
 TEST_F(WaterTest, TheJetSkiPadHuntsTwoSetsOfGangsThenChasesAndAHelicopterPadBoardsWhateverItsRest) {
     play();
     skiPad->gamenum = 1;
-    skiPad->onTriggerEnter(officerBody());
+    stepOntoSkiPad();
     for (int k = 0; k < 8; ++k) EXPECT_EQ(skiPad->boats[k]->activeSelf(), k < 4) << k;
     EXPECT_EQ(skis->i, 0) << "no chase in a hunt";
     for (int k = 0; k < 4; ++k) policeSki->gangkilled();
     EXPECT_TRUE(policeSki->arrowgo) << "four gangsters down";
     policeSki->getout();
 
-    skiPad->onTriggerEnter(officerBody());
+    stepOntoSkiPad();
     for (int k = 0; k < 8; ++k) EXPECT_EQ(skiPad->boats[k]->activeSelf(), k >= 4) << k;
     EXPECT_EQ(skiPad->gamenum, 0);
     EXPECT_EQ(policeSki->gang, 0);
     policeSki->getout();
-    skiPad->onTriggerEnter(officerBody());
+    stepOntoSkiPad();
     EXPECT_EQ(skis->i, 1) << "now a chase pad";
     policeSki->getout();
 
     skiPad->heli = true;
     skiPad->wait = true;
-    skiPad->onTriggerEnter(officerBody());
+    stepOntoSkiPad();
     EXPECT_EQ(heli->boardings, 1);
     EXPECT_EQ(placement(), "jetSki");
+}
+
+// A ride or flight ends with the officer set down where he boarded: on a pad that no return rests
+// (the helicopter pad, a hunt pad whose ride came back through another pad's zone) that arrival must
+// not board him again, for ever; walking off and back on does. No flight into a helicopter not shown.
+TEST_F(WaterTest, APadDoesNotBoardTheOfficerItsOwnRideSetDownOnItUntilHeStepsOffIt) {
+    play();
+    skiPad->gamenum = 1;
+    stepOntoSkiPad();
+    policeSki->getout();  // the ride came back through another zone: this pad is not resting
+    ASSERT_FALSE(skiPad->wait);
+    skiPad->onTriggerEnter(officerBody());
+    EXPECT_FALSE(officer->jetskidrive()) << "set down on the pad";
+    EXPECT_EQ(skiPad->boatnum, 1);
+    stepOntoSkiPad();
+    EXPECT_TRUE(officer->jetskidrive());
+    EXPECT_EQ(skiPad->boatnum, 2);
+    policeSki->getout();
+
+    skiPad->heli = true;
+    stepOntoSkiPad();
+    EXPECT_EQ(heli->boardings, 1);
+    skiPad->onTriggerEnter(officerBody());  // the flight's end puts him back here
+    EXPECT_EQ(heli->boardings, 1);
+    stepOntoSkiPad();
+    EXPECT_EQ(heli->boardings, 2);
+
+    heli->object().setActive(false);
+    stepOntoSkiPad();
+    stepOntoSkiPad();
+    EXPECT_EQ(heli->boardings, 2) << "no flight in a helicopter the city does not show";
 }
 
 TEST_F(WaterTest, AGangHuntPadWithFewerThanEightGroupsSkipsTheMissingOnes) {
     play();
     skiPad->boats.resize(5);
     skiPad->gamenum = 1;
-    skiPad->onTriggerEnter(officerBody());
+    stepOntoSkiPad();
     policeSki->getout();
-    skiPad->onTriggerEnter(officerBody());
+    stepOntoSkiPad();
     EXPECT_TRUE(skiPad->boats[4]->activeSelf());
     EXPECT_TRUE(officer->jetskidrive());
 }
