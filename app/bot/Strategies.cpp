@@ -13,6 +13,26 @@ namespace {
 // The districts in the order the city levels open them, by their volumes' tags.
 const char* const kDistrictTags[] = {"region", "region1", "region2"};
 
+const engine::SceneObject& placeOf(const engine::SceneObject& o) { return o; }
+const engine::SceneObject& placeOf(const engine::Component& c) { return c.object(); }
+
+// Of `items` (scene objects or components), the one nearest `from` on the ground that `keep` accepts,
+// or null.
+template <class T, class Keep>
+T* nearest(const std::vector<T*>& items, const engine::Vec3& from, Keep keep) {
+    T* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (T* item : items) {
+        if (!keep(*item)) continue;
+        const float d = app::groundDistance(from, placeOf(*item).position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = item;
+        }
+    }
+    return best;
+}
+
 // "/Officer#policemain.rvfade" -> "policemain.rvfade"
 std::string opOf(const std::string& binding) {
     std::size_t hash = binding.find('#');
@@ -42,18 +62,12 @@ Area newestDistrict(View& view) {
 
 // The prison pad nearest the officer: each prison's child "Pad", else the prison itself.
 engine::SceneObject* nearestPad(View& view) {
-    engine::SceneObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
+    std::vector<engine::SceneObject*> pads;
     for (engine::Component* prison : view.all("prison")) {
         engine::SceneObject* pad = prison->object().find("Pad");
-        if (!pad) pad = &prison->object();
-        const float d = app::groundDistance(pad->position(), view.officer()->position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = pad;
-        }
+        pads.push_back(pad ? pad : &prison->object());
     }
-    return best;
+    return nearest(pads, view.officer()->position(), [](const engine::SceneObject&) { return true; });
 }
 
 // The panels of the three stations, by the type names the game registers them under.
@@ -547,32 +561,17 @@ constexpr double kShopRest = 180.0;   // before the car shop is tried again
 
 // The fleeing car nearest `from` that can still be rammed, or null.
 engine::SceneObject* nearestFleeing(View& view, const engine::Vec3& from) {
-    engine::SceneObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (engine::Component* c : view.all("carchaseai")) {
-        if (View::field(*c, "dead") == true || View::field(*c, "helicar") == true || view.avoided(c->object().path())) continue;
-        const float d = app::groundDistance(from, c->object().position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &c->object();
-        }
-    }
-    return best;
+    engine::Component* car = nearest(view.all("carchaseai"), from, [&](const engine::Component& c) {
+        return View::field(c, "dead") != true && View::field(c, "helicar") != true && !view.avoided(c.object().path());
+    });
+    return car ? &car->object() : nullptr;
 }
 
 // The nearest open drop-off volume ("policeout" with a trigger), or null.
 engine::SceneObject* nearestDropOff(View& view, const engine::Vec3& from) {
-    engine::SceneObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (engine::SceneObject* o : view.engine().scene().findAllWithTag("policeout")) {
-        if (!o->activeInHierarchy() || !o->getComponent("BoxCollider") || view.avoided(o->path())) continue;
-        const float d = app::groundDistance(from, o->position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = o;
-        }
-    }
-    return best;
+    return nearest(view.engine().scene().findAllWithTag("policeout"), from, [&](const engine::SceneObject& o) {
+        return o.activeInHierarchy() && o.getComponent("BoxCollider") && !view.avoided(o.path());
+    });
 }
 
 }  // namespace
@@ -634,31 +633,15 @@ std::optional<Intent> ChaseCars::next(View& view) {
 
 // The nearest live helicopter target that has set out, or null.
 engine::SceneObject* nearestHeliTarget(View& view, const engine::Vec3& from) {
-    engine::SceneObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (engine::Component* c : view.all("carchaseai")) {
-        if (View::field(*c, "helicar") != true || View::field(*c, "dead") == true || !c->object().activeInHierarchy()) continue;
-        const float d = app::groundDistance(from, c->object().position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = &c->object();
-        }
-    }
-    return best;
+    engine::Component* car = nearest(view.all("carchaseai"), from, [](const engine::Component& c) {
+        return View::field(c, "helicar") == true && View::field(c, "dead") != true && c.object().activeInHierarchy();
+    });
+    return car ? &car->object() : nullptr;
 }
 
 // The nearest drop zone that still takes an officer ("heliswat"), or null.
 engine::SceneObject* nearestDropZone(View& view, const engine::Vec3& from) {
-    engine::SceneObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (engine::SceneObject* o : view.engine().scene().findAllWithTag("heliswat")) {
-        const float d = app::groundDistance(from, o->position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = o;
-        }
-    }
-    return best;
+    return nearest(view.engine().scene().findAllWithTag("heliswat"), from, [](const engine::SceneObject&) { return true; });
 }
 
 std::optional<Intent> FlyHelicopters::next(View& view) {
@@ -744,17 +727,9 @@ constexpr double kAimFor = 2.5;      // seconds by a gangster before the guns ar
 
 // The nearest live component of `type` that is switched on, or null.
 engine::Component* nearestLive(View& view, const char* type, const engine::Vec3& from) {
-    engine::Component* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (engine::Component* c : view.all(type)) {
-        if (!c->object().activeInHierarchy() || View::field(*c, "dead") == true || view.avoided(c->object().path())) continue;
-        const float d = app::groundDistance(from, c->object().position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = c;
-        }
-    }
-    return best;
+    return nearest(view.all(type), from, [&](const engine::Component& c) {
+        return c.object().activeInHierarchy() && View::field(c, "dead") != true && !view.avoided(c.object().path());
+    });
 }
 
 // A boarding pad of `type` he can use now: switched on, not resting, not a return zone (whose parent
@@ -775,17 +750,9 @@ engine::SceneObject* freePad(View& view, const char* type) {
 
 // The nearest shore gangster of a hunt still standing, or null.
 engine::Component* nearestShoreGangster(View& view, const engine::Vec3& from) {
-    engine::Component* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (engine::Component* c : view.all("enemyonfoot")) {
-        if (View::field(*c, "ski") != true || View::field(*c, "dead") == true || !c->object().activeInHierarchy()) continue;
-        const float d = app::groundDistance(from, c->object().position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = c;
-        }
-    }
-    return best;
+    return nearest(view.all("enemyonfoot"), from, [](const engine::Component& c) {
+        return View::field(c, "ski") == true && View::field(c, "dead") != true && c.object().activeInHierarchy();
+    });
 }
 
 // Onto the pad `pad`. The airfield and the gang's strip are a long walk from the city: a far pad is
