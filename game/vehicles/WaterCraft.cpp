@@ -6,7 +6,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Quat.hpp"
 #include "engine/core/Scene.hpp"
-#include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider.hpp"
@@ -30,8 +29,6 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kDeadDrag = 0.1f;
-constexpr float kBlast = 70500.0f, kBlastRadius = 14000.0f, kBlastLift = 1500.0f;
 constexpr float kRamBlast = 300.0f, kRamBlastRadius = 500.0f;
 constexpr float kExplodeAfter = 0.1f, kShrinkAfter = 5.5f, kHealthShown = 1.5f;
 constexpr float kCoincide = 0.00001f;
@@ -39,10 +36,6 @@ constexpr float kCoincide = 0.00001f;
 cameramovement* followCamera(const engine::Component& c) {
     engine::Camera* camera = engine::Camera::main(c.engine());
     return camera ? camera->getComponent<cameramovement>() : nullptr;
-}
-
-void showContainer(engine::Image* bar, bool on) {
-    if (bar) show(bar->object().parent(), on);
 }
 
 }  // namespace
@@ -104,34 +97,6 @@ void PoliceCraft::moveBy(const Vec3& offset) {
     if (auto* body = getComponent<engine::Rigidbody>()) body->setPosition(to);
     object().setPosition(to);
 }
-
-void PoliceCraft::onParticleCollision(engine::SceneObject& emitter) {
-    if (!emitter.compareTag("MG")) return;
-    showContainer(health, true);
-    if (health) health->setFillAmount(health->fillAmount() - kind_.mgDamage);
-    if (health && health->fillAmount() <= 0.0f) {
-        if (policemain* cop = officerFor(police, object())) cop->dead = true;
-        dead();
-        invoke("replay", kReplayAfter);
-        invoke("showad", kAdAfter);
-        if (auto* body = getComponent<engine::Rigidbody>()) body->drag = kDeadDrag;
-    }
-    invoke("offh", kHealthShown);
-}
-
-void PoliceCraft::dead() {
-    if (expl) expl->play();
-    if (auto* body = getComponent<engine::Rigidbody>()) {
-        body->freeAllConstraints();
-        body->addExplosionForce(kBlast, object().position(), kBlastRadius, kBlastLift);
-    }
-}
-
-void PoliceCraft::replay() { engine().scenes().reload(); }
-
-void PoliceCraft::showad() { requestInterstitial("inGame"); }
-
-void PoliceCraft::offh() { showContainer(health, false); }
 
 // ---- A fleeing craft -------------------------------------------------------------------------------------
 

@@ -17,9 +17,9 @@
 #include "engine/ui/Text.hpp"
 #include "game/city/points.hpp"
 #include "game/city/seacheck.hpp"
-#include "game/common/Drivable.hpp"
 #include "game/player/VehicleMode.hpp"
 #include "game/state/LevelLoader.hpp"
+#include "game/vehicles/PoliceVehicle.hpp"
 
 namespace engine {
 class SceneObject;
@@ -31,21 +31,14 @@ class policemain;
 
 // ---- The police craft ------------------------------------------------------------------------------------
 
-class PoliceCraft : public engine::Component, public Drivable {
+class PoliceCraft : public PoliceVehicle {
 public:
-    static constexpr float kReplayAfter = 3.0f;
-    static constexpr float kAdAfter = 1.0f;
-    static constexpr float kHealthShown = 1.5f;
-
     LevelLoader levelLoader{this};
 
-    // ---- Scene references ------------------------------------------------------------------------
-    engine::Ref<engine::SceneObject> police;  // the officer
+    // ---- Scene references (and `police`, `health`, `expl`) -----------------------------------------
     std::vector<engine::Ref<engine::ParticleEffect>> siren;  // played while ridden
     engine::Ref<engine::SceneObject> getoutp;  // the return zone (or what leads to it), shown once a chase is won
     engine::Ref<engine::SceneObject> arrowp;   // a guide arrow on the craft that points at getoutp
-    engine::Ref<engine::Image> health;         // 1 when new; its parent is the health bar's container
-    engine::Ref<engine::ParticleEffect> expl;  // the craft's explosion
 
     // ---- State -------------------------------------------------------------------------------------
     engine::Vec3 policestartpos;  // where the officer stood when he boarded
@@ -57,21 +50,16 @@ public:
     // The chase is won: the way back is shown and the arrow points at it.
     void showwayback();
 
-    // Delayed calls after the craft's death.
-    void replay();
-    void showad();
-    void offh();
     void Loadrank() { levelLoader.load(Key::rank); }
 
     void update() override;
-    void onParticleCollision(engine::SceneObject& emitter) override;
 
 protected:
     struct Kind {
         Vehicle vehicle;
         float mgDamage;  // of its health, per machine-gun particle
     };
-    explicit PoliceCraft(Kind kind) : kind_(kind) {}
+    explicit PoliceCraft(Kind kind) : PoliceVehicle(kind.mgDamage), kind_(kind) {}
 
     template <class T> static void describeCraft(engine::TypeBuilder<T>& t) {
         t.field("police", &T::police).field("siren", &T::siren).field("getoutp", &T::getoutp)
@@ -91,7 +79,6 @@ protected:
     void moveBy(const engine::Vec3& offset);
 
 private:
-    void dead();
     Kind kind_;
 };
 

@@ -3,7 +3,6 @@
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Quat.hpp"
-#include "engine/core/SceneManager.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider.hpp"
@@ -23,23 +22,11 @@ namespace game {
 
 namespace {
 
-constexpr float kReplayAfter = 3.0f;
-constexpr float kAdAfter = 1.0f;
-constexpr float kHealthShown = 1.5f;
-constexpr float kDeadDrag = 0.1f;
-constexpr float kBlast = 70500.0f;
-constexpr float kBlastRadius = 14000.0f;
-constexpr float kBlastLift = 1500.0f;
 constexpr int kTutorialRank = 3;  // boarding at this rank shows the driving prompt
 
 void playAll(const std::vector<engine::Ref<engine::ParticleEffect>>& effects, bool on) {
     for (engine::ParticleEffect* e : effects)
         if (e) on ? e->play() : e->stop();
-}
-
-// A bar's container is its fill's parent.
-void showContainer(engine::Image* bar, bool on) {
-    if (bar) show(bar->object().parent(), on);
 }
 
 }  // namespace
@@ -136,33 +123,5 @@ void car::onTriggerEnter(engine::Collider& other) {
     cop->ranks += 1.0f;
     other.object().setActive(false);  // each drop-off works once
 }
-
-void car::onParticleCollision(engine::SceneObject& emitter) {
-    if (!emitter.compareTag("MG")) return;
-    showContainer(health, true);
-    if (health) health->setFillAmount(health->fillAmount() - kHitDamage);
-    if (health && health->fillAmount() <= 0.0f) {
-        if (policemain* cop = officerFor(police, object())) cop->dead = true;
-        dead();
-        invoke("replay", kReplayAfter);
-        invoke("showad", kAdAfter);
-        if (auto* body = getComponent<engine::Rigidbody>()) body->drag = kDeadDrag;
-    }
-    invoke("offh", kHealthShown);
-}
-
-void car::dead() {
-    if (expl) expl->play();
-    if (auto* body = getComponent<engine::Rigidbody>()) {
-        body->freeAllConstraints();
-        body->addExplosionForce(kBlast, object().position(), kBlastRadius, kBlastLift);
-    }
-}
-
-void car::replay() { engine().scenes().reload(); }
-
-void car::showad() { requestInterstitial("inGame"); }
-
-void car::offh() { showContainer(health, false); }
 
 }  // namespace game

@@ -7,10 +7,9 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/Component.hpp"
 #include "engine/core/TypeBuilder.hpp"
-#include "game/common/Drivable.hpp"
 #include "game/state/LevelLoader.hpp"
+#include "game/vehicles/PoliceVehicle.hpp"
 
 namespace engine {
 class Image;
@@ -22,7 +21,7 @@ namespace game {
 
 class policemain;
 
-class car : public engine::Component, public Drivable {
+class car : public PoliceVehicle {
 public:
     static constexpr float kBoardSeconds = 1.0f;  // of unbroken contact
     static constexpr float kHitDamage = 0.01f;    // per machine-gun particle
@@ -35,35 +34,28 @@ public:
     engine::Ref<engine::Image> fillhop;         // boarding progress; its parent is the bar's container
     std::vector<engine::Ref<engine::ParticleEffect>> siren;  // played while the officer drives
     engine::Ref<engine::SceneObject> arrow;     // the tutorial's guide arrow on the car
-    engine::Ref<engine::Image> health;          // 1 when new; its parent is the health bar's container
-    engine::Ref<engine::ParticleEffect> expl;   // the car's explosion
 
     // ---- State -------------------------------------------------------------------------------------
-    bool fill = false;                        // boarding in progress
-    engine::Ref<engine::SceneObject> police;  // the officer, once he has touched the car
+    bool fill = false;  // boarding in progress; `police` is the officer once he has touched the car
+
+    car() : PoliceVehicle(kHitDamage) {}
 
     // Lets the officer out beside the car (two units to its left) and parks it.
     void getout() override;
     std::array<engine::Ref<engine::SceneObject>, 2> frontWheels() const override { return {wfr, wfl}; }
     engine::SceneObject* guidearrow() const override { return arrow; }
 
-    // Delayed calls after the car's death.
-    void replay();
-    void showad();
-    void offh();
     void Loadrank() { levelLoader.load(Key::rank); }
 
     void update() override;
     void onCollisionEnter(const engine::Collision& collision) override;
     void onCollisionExit(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
-    void onParticleCollision(engine::SceneObject& emitter) override;
 
     static void describe(engine::TypeBuilder<car>& t);
 
 private:
     void board(policemain& cop);
-    void dead();
 };
 
 }  // namespace game
