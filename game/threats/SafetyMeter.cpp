@@ -1,10 +1,12 @@
 #include "game/threats/SafetyMeter.hpp"
 
 #include "engine/core/Math.hpp"
+#include "engine/core/SceneObject.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/state/LevelLoader.hpp"
 
 namespace game {
 
@@ -64,6 +66,21 @@ void SafetyMeter::downtown(int helidanger, int baseunlock, int rank, float brigh
         value = kDanger;
         dim();
         one = true;
+    }
+}
+
+void SafetyMeter::district(const engine::SceneObject& volume, LevelLoader& levels, float bright, bool alertBlocks) {
+    if (volume.compareTag("region1")) {
+        levels.load(Key::baseunlock1);
+        station(levels.baseunlock1, bright);
+    } else if (volume.compareTag("region2")) {
+        levels.load(Key::baseunlock2);
+        station(levels.baseunlock2, bright);
+    } else if (volume.compareTag("region")) {
+        levels.load(Key::baseunlock);
+        levels.load(Key::rank);
+        levels.load(Key::helidanger);
+        downtown(levels.helidanger, levels.baseunlock, levels.rank, bright, alertBlocks);
     }
 }
 

@@ -41,20 +41,8 @@ void carsafetyalarm::update() {
 
 void carsafetyalarm::onTriggerStay(engine::Collider& other) {
     if (!policemain_ || !policemain_->cardrive()) return;
-    const engine::SceneObject& volume = other.object();
-    SafetyMeter meter{safetyalarmi, safetytext, rain, light, value, one, one1};
-    if (volume.compareTag("region1")) {
-        levelLoader.load(Key::baseunlock1);
-        meter.station(levelLoader.baseunlock1, kBright);
-    } else if (volume.compareTag("region2")) {
-        levelLoader.load(Key::baseunlock2);
-        meter.station(levelLoader.baseunlock2, kBright);
-    } else if (volume.compareTag("region")) {
-        levelLoader.load(Key::baseunlock);
-        levelLoader.load(Key::rank);
-        levelLoader.load(Key::helidanger);
-        meter.downtown(levelLoader.helidanger, levelLoader.baseunlock, levelLoader.rank, kBright, /*alertBlocks=*/false);
-    }
+    SafetyMeter{safetyalarmi, safetytext, rain, light, value, one, one1}.district(other.object(), levelLoader, kBright,
+                                                                               /*alertBlocks=*/false);
 }
 
 }  // namespace game

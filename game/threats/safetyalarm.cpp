@@ -85,20 +85,8 @@ void safetyalarm::onTriggerStay(engine::Collider& other) {
 
 void safetyalarm::evaluate(const engine::SceneObject& volume) {
     if (!officer_ || !officer_->cardrive()) {
-        SafetyMeter meter{safetyalarmi, safetytext, rain, light, value, one, one1};
-        if (volume.compareTag("region1")) {
-            levelLoader.load(Key::baseunlock1);
-            meter.station(levelLoader.baseunlock1, kBright);
-        } else if (volume.compareTag("region2")) {
-            levelLoader.load(Key::baseunlock2);
-            meter.station(levelLoader.baseunlock2, kBright);
-        } else if (volume.compareTag("region")) {
-            levelLoader.load(Key::baseunlock);
-            levelLoader.load(Key::rank);
-            levelLoader.load(Key::helidanger);
-            meter.downtown(levelLoader.helidanger, levelLoader.baseunlock, levelLoader.rank, kBright,
-                           /*alertBlocks=*/true);
-        }
+        SafetyMeter{safetyalarmi, safetytext, rain, light, value, one, one1}.district(volume, levelLoader, kBright,
+                                                                               /*alertBlocks=*/true);
     }
     hint();
 }
