@@ -18,8 +18,8 @@
 #include "game/city/cityupgrade.hpp"
 #include "game/common/Show.hpp"
 #include "game/player/cameramovement.hpp"
+#include "game/player/moneydrop.hpp"
 #include "game/player/policemain.hpp"
-#include "game/threats/MoneyDrop.hpp"
 #include "game/threats/gunman.hpp"
 #include "game/threats/wavekilled.hpp"
 
@@ -362,7 +362,7 @@ bool enemyonfoot::killed(Credit credit, engine::SceneObject* by) {
         auto* officer = by ? by->getComponent<policemain>() : nullptr;
         if (officer) officer->donegang();
         paycredit(officer, credit == Credit::Katana ? kKatanaPay : kKillPay);
-        droppickups(by);
+        moneydrop::release(money, by);
         if (plane && policeplane) policeplane->targetkilled();
         if (agent_) agent_->setStopped(true);
         if (guard) guarddown();
@@ -379,7 +379,7 @@ bool enemyonfoot::killed(Credit credit, engine::SceneObject* by) {
     case Credit::JetSki:
         if (auto* chase = by ? by->getComponentInParent<JetSkiChase>() : nullptr) chase->gangkilled();
         levelLoader.add(Key::money, kKillPay);
-        droppickups(by);
+        moneydrop::release(money, by);
         break;
     }
     return true;
@@ -388,11 +388,6 @@ bool enemyonfoot::killed(Credit credit, engine::SceneObject* by) {
 void enemyonfoot::paycredit(policemain* officer, int amount) {
     if (officer && (levelLoader.rank < kRankProgressBelow || bank)) officer->ranks += kRankPerKill;
     levelLoader.add(Key::money, amount);
-}
-
-void enemyonfoot::droppickups(engine::SceneObject* to) {
-    for (engine::SceneObject* pickup : money)
-        if (pickup) dropmoney(*pickup, to);
 }
 
 // Its zone counts it, and it leaves its container so the next wave's count skips it until it is back.

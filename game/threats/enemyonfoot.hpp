@@ -50,7 +50,7 @@ public:
     engine::Ref<engine::SceneObject> gun;          // its first particle effect is the muzzle: the bullets
     engine::Ref<engine::Image> health;             // 1 full; its parent is the health bar, shown after hits
     std::string white = "white";                   // the material of the hit flash
-    std::vector<engine::Ref<engine::SceneObject>> money;  // pickups shown at its death
+    std::vector<engine::Ref<engine::SceneObject>> money;  // bills (moneydrop) that burst out at its death
     std::vector<engine::Ref<engine::SceneObject>> robberpoints;  // a bank robber's three run points
     engine::Ref<PlaneChase> policeplane;           // the plane mission, for its targets
     engine::Ref<engine::SceneObject> player;       // the officer; unset: the main camera's follow target
@@ -117,7 +117,6 @@ private:
     void shakecamera();
     bool killed(Credit credit, engine::SceneObject* by);
     void paycredit(policemain* officer, int amount);
-    void droppickups(engine::SceneObject* to);
     void countwave();
     void guarddown();
     void shrink();

@@ -164,7 +164,9 @@ TEST_F(CityRun, AtRankFiveTheOfficerWalksIntoAGangYardSitsOutTheCountdownAndWins
         if (l["key"] == "money") moneyAtWin = l["value"];
     }
     EXPECT_EQ(moneyAtWin, 100 + 10 * 170);
-    EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Shooters/Shooter00/Cash0.activeSelf"), true) << "the kills dropped money";
+    EXPECT_EQ(r.lastField("/GangSpotEast/Zone/Shooters/Shooter00/Money.childCount"), 0) << "the kills burst their bills out";
+    // A released bill leaves its member for the scene's top level; only the gang's bills fly here.
+    EXPECT_EQ(r.lastField("/Bill0#moneydrop.police"), "/Officer") << "and they flew to him";
     EXPECT_EQ(r.lastField("/Officer#policemain.dead"), false);
     EXPECT_EQ(levelStarts(r), 1) << "no reload: he lived";
 }

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/ui/Slider.hpp"
+#include "game/player/moneydrop.hpp"
 #include "game/threats/enemyonfoot.hpp"
 #include "game/threats/gunman.hpp"
 #include "game/threats/waveGenerator.hpp"
@@ -86,6 +87,7 @@ protected:
         bar.setActive(false);
         for (int k = 0; k < 2; ++k) {
             engine::SceneObject& bill = s.createObject("Bill" + std::to_string(k), &m);
+            add<moneydrop>(bill);
             bill.setActive(false);
             e.money.push_back(&bill);
         }

@@ -132,6 +132,19 @@ TEST_F(GangMemberTest, AKillPaysItsKillerAndRankProgressOnlyBelowRankFiveOrForTh
     }
 }
 
+TEST_F(GangMemberTest, TheBillsOfAKillBurstOutAndFlyToTheOfficerWhoseShotKilled) {
+    enemyonfoot& m = shooter();
+    const std::vector<engine::Ref<engine::SceneObject>> bills = m.money;
+    hit(m, *officerGun, 7);
+    ASSERT_TRUE(m.dead);
+    for (engine::SceneObject* bill : bills) EXPECT_EQ(bill->getComponent<moneydrop>()->police, &officer->object());
+    run(3.0);
+    for (engine::SceneObject* bill : bills) {
+        EXPECT_EQ(bill->parent(), nullptr) << "out of the member, which shrinks away";
+        EXPECT_FALSE(bill->activeSelf()) << "it reached him";
+    }
+}
+
 TEST_F(GangMemberTest, TheOfficerWhoseShotKillsIsCreditedWhateverTheMemberLastSensed) {
     gunman& g = ally();
     for (bool sensedGunman : {true, false}) {
