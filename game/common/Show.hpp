@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace game {
@@ -14,6 +15,11 @@ inline void show(engine::SceneObject* object, bool on) {
 
 inline void showChild(engine::SceneObject* parent, std::size_t index, bool on) {
     if (parent) show(parent->child(index), on);
+}
+
+// A bar's container is its fill's parent (the fill being the bar's image).
+inline void showContainer(const engine::Component* fill, bool on) {
+    if (fill) show(fill->object().parent(), on);
 }
 
 }  // namespace game

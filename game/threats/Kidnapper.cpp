@@ -136,7 +136,7 @@ void Kidnapper::onCollisionEnter(const engine::Collision& collision) {
     // A full stack bumps him without effect.
     if (!officer || !officer->canArrest()) return;
     if (HP) {
-        show(HP->object().parent(), true);
+        showContainer(HP, true);
         HP->setFillAmount(HP->fillAmount() - kTackle);
     }
     if (resistance() <= 0.0f) caught(*officer);
@@ -146,7 +146,7 @@ void Kidnapper::caught(policemain& officer) {
     if (grin) grin->stop();
     if (kidnapped)
         if (engine::SceneObject* v = victimObject()) release(*v);
-    if (HP) show(HP->object().parent(), false);
+    showContainer(HP, false);
     if (money) money->play();
     if (agent_) {
         agent_->setStopped(true);

@@ -318,7 +318,7 @@ void enemyonfoot::katanakill() {
 void enemyonfoot::hurt(float amount, bool shake) {
     if (shake) shakecamera();
     if (health) {
-        show(health->object().parent(), true);
+        showContainer(health, true);
         health->setFillAmount(health->fillAmount() - amount);
     }
     invoke("offh", kBarShown);
@@ -332,7 +332,7 @@ void enemyonfoot::shakecamera() {
 }
 
 void enemyonfoot::offh() {
-    if (health) show(health->object().parent(), false);
+    showContainer(health, false);
 }
 
 void enemyonfoot::bulchange() {

@@ -115,7 +115,7 @@ void riotmove::gethit() {
 }
 
 void riotmove::offh() {
-    if (health) show(health->object().parent(), false);
+    showContainer(health, false);
 }
 
 void riotmove::offg() { deadon = true; }

@@ -17,10 +17,6 @@ constexpr float kDeadDrag = 0.1f;
 constexpr float kBlast = 70500.0f, kBlastRadius = 14000.0f, kBlastLift = 1500.0f;
 }  // namespace
 
-void showContainer(engine::Image* bar, bool on) {
-    if (bar) show(bar->object().parent(), on);
-}
-
 void PoliceVehicle::onParticleCollision(engine::SceneObject& emitter) {
     if (!emitter.compareTag("MG")) return;
     showContainer(health, true);

@@ -14,9 +14,6 @@ class SceneObject;
 
 namespace game {
 
-// A bar's container is its fill's parent: shows or hides it (nothing when the bar is unset).
-void showContainer(engine::Image* bar, bool on);
-
 class PoliceVehicle : public engine::Component, public Drivable {
 public:
     static constexpr float kReplayAfter = 3.0f;  // seconds from the death to the reload

@@ -143,7 +143,7 @@ void carchaseai::onTriggerExit(engine::Collider& other) {
 // ---- Damage ------------------------------------------------------------------------------------------------
 
 void carchaseai::showBar(bool on) {
-    if (health) show(health->object().parent(), on);
+    showContainer(health, on);
 }
 
 void carchaseai::offh() { showBar(false); }

@@ -19,12 +19,12 @@ constexpr float kReplayAfter = 3.0f;    // seconds from the death to the reload
 
 void OfficerHealth::display() {
     policemain& o = officer_;
-    if (o.health) show(o.health->object().parent(), true);
+    showContainer(o.health, true);
     o.invoke("hoff", kDisplayShown);
 }
 
 void OfficerHealth::hoff() {
-    if (officer_.health) show(officer_.health->object().parent(), false);
+    showContainer(officer_.health, false);
 }
 
 void OfficerHealth::damage(float amount) {
