@@ -3,36 +3,19 @@
 // suspect in the street. Against the same city with the street life switched off, for the ratio.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "engine/core/Content.hpp"
-#include "engine/core/Engine.hpp"
-#include "engine/core/Log.hpp"
+#include "bench/common/CityScene.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "engine/prefs/PrefsSystem.hpp"
-#include "engine/services/RecordingEventAnalytics.hpp"
-#include "engine/setup/Modules.hpp"
-#include "game/GameTypes.hpp"
-#include "game/state/LevelLoader.hpp"
 #include "game/threats/pplwalk.hpp"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
+using game::Key;
 
-struct Street {
-    explicit Street(bool live) {
-        content.root = PRECINCT_CONTENT_DIR;
-        engine::installModules(engine, content);
-        game::registerGameTypes(engine.types());
-        engine::Prefs& prefs = engine::installPrefs(engine, engine::Prefs::inMemory());
-        auto& analytics = engine.own(std::make_unique<engine::RecordingEventAnalytics>());
-        engine.provide<engine::EventAnalytics>(&analytics);
-        using game::Key;
-        const std::pair<Key, int> bought[] = {{Key::cityupgrade, 2}, {Key::slumextend, 2}, {Key::rank, 2}, {Key::baseunlock, 1}};
-        for (const auto& [key, value] : bought) prefs.set(game::keyName(key), value);
-        engine.scenes().load(1);
+struct Street : bench::CityScene {
+    explicit Street(bool live)
+        : CityScene({{Key::cityupgrade, 2}, {Key::slumextend, 2}, {Key::rank, 2}, {Key::baseunlock, 1}}) {
         engine::SceneObject* street = engine.scene().findByPath("/StreetLife");
         for (engine::SceneObject* root : engine.scene().roots())
             for (auto* group : root->getComponentsInChildren<game::pplwalk>(true)) group->robbers = live;
@@ -44,11 +27,8 @@ struct Street {
                 for (engine::SceneObject* s : suspects->children()) s->setActive(true);
         }
         if (street && !live) street->setActive(false);
-        for (int i = 0; i < 120; ++i) engine.frame(kFrame);
+        frames(120);
     }
-    engine::LogCapture quiet;
-    engine::Content content;
-    engine::Engine engine{7};
 };
 
 void BM_StreetLifeFrame(benchmark::State& state) {
