@@ -10,6 +10,9 @@ namespace bot {
 
 namespace {
 
+constexpr double kVideoWait = 5.0;    // seconds a rewarded video may take to pay
+constexpr double kVideoRest = 180.0;  // before an offer whose video did not pay is asked again
+
 // The districts in the order the city levels open them, by their volumes' tags.
 const char* const kDistrictTags[] = {"region", "region1", "region2"};
 
@@ -333,10 +336,24 @@ std::optional<Intent> FollowGuideLine::next(View& view) {
     return std::nullopt;
 }
 
+bool VideoAsk::resting(const View& view) {
+    if (askedAt_ >= 0.0 && view.time() - askedAt_ > kVideoWait) {
+        askedAt_ = -1.0;
+        restUntil_ = view.time() + kVideoRest;
+    }
+    return view.time() < restUntil_;
+}
+
 std::optional<Intent> AdoptDog::next(View& view) {
     // The spot closes itself below rank 5, on its first frame: until then the rank tells.
     constexpr int kOpensFrom = 5;
-    if (!view.officer() || view.saved("dog") > 0 || view.saved("rank") < kOpensFrom) return std::nullopt;
+    const bool resting = video_.resting(view);
+    if (!view.officer() || view.saved("dog") > 0 || view.saved("rank") < kOpensFrom || resting) return std::nullopt;
+    if (video_.playing()) return Intent{"wait for the dog's video", {}, nullptr};
+    if (engine::SceneObject* adopt = pressableBoundTo(view, "dogunlock.adopt")) {
+        video_.asked(view);
+        return Intent{"press " + adopt->path(), {}, adopt};
+    }
     for (engine::Component* spot : view.all("dogunlock")) {
         const std::string path = spot->object().path();
         if (!view.avoided(path)) return Intent{"adopt the dog at " + path, app::ThumbWalk::Goal{path, {}, 0.6f}, nullptr};
@@ -556,9 +573,6 @@ constexpr float kBackOff = 12.0f;     // metres
 constexpr float kStuckMoved = 0.5f;   // metres the car must make ...
 constexpr double kStuckFor = 1.5;     // ... in this many seconds, or it is stuck
 
-constexpr double kVideoWait = 5.0;    // seconds a video may take to pay for car 2
-constexpr double kShopRest = 180.0;   // before the car shop is tried again
-
 // The fleeing car nearest `from` that can still be rammed, or null.
 engine::SceneObject* nearestFleeing(View& view, const engine::Vec3& from) {
     engine::Component* car = nearest(view.all("carchaseai"), from, [&](const engine::Component& c) {
@@ -689,21 +703,17 @@ std::optional<Intent> FlyHelicopters::next(View& view) {
 }
 
 std::optional<Intent> UnlockCar::next(View& view) {
-    const bool unpaid = askedAt_ >= 0.0 && view.time() - askedAt_ > kVideoWait;
-    if (unpaid) {
-        askedAt_ = -1.0;
-        restUntil_ = view.time() + kShopRest;
-    }
-    if (view.saved("car2") == 1 || view.time() < restUntil_) {
+    const bool resting = video_.resting(view);
+    if (view.saved("car2") == 1 || resting) {
         if (engine::SceneObject* close = pressableBoundTo(view, "cityupgrade.carshopclose"))
             return Intent{"close the car shop", {}, close};
         return std::nullopt;
     }
-    if (askedAt_ >= 0.0) return std::nullopt;  // the video is playing
+    if (video_.playing()) return std::nullopt;
     for (engine::Component* zone : view.all("waveGenerator"))
         if (View::field(*zone, "onwave") == true) return std::nullopt;
     if (engine::SceneObject* second = pressableBoundTo(view, "cityupgrade.secondcar")) {
-        askedAt_ = view.time();
+        video_.asked(view);
         return Intent{"watch a video for car 2", {}, second};
     }
     if (engine::SceneObject* open = pressableBoundTo(view, "cityupgrade.carshopopen"))
@@ -859,9 +869,9 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
         "start", std::vector<std::string>{"intializeadsdk.setconsent", "loadfuckingscene.loadon", "tut.settut1"}));
     // Video offers: the simulated network pays. The wheel spins before it closes.
     s.push_back(std::make_unique<PressButtons>(
-        "videos", std::vector<std::string>{"policemain.rvfade", "policemain.doublespeed", "dogunlock.adopt", "spinreward.open",
-                                           "spinreward.shoot", "swatenable.moneygo", "swatenable.moneygo2",
-                                           "swatenable.swatgo", "swatenable.minigungo"}));
+        "videos", std::vector<std::string>{"policemain.rvfade", "policemain.doublespeed", "spinreward.open", "spinreward.shoot",
+                                           "swatenable.moneygo", "swatenable.moneygo2", "swatenable.swatgo",
+                                           "swatenable.minigungo"}));
     // A station's hiring panel covers the thumb's place: bought from, or closed, before walking on.
     s.push_back(std::make_unique<CloseStationPanels>());
     s.push_back(std::make_unique<FlyHelicopters>(/*launch=*/false));

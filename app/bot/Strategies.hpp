@@ -52,12 +52,29 @@ public:
     std::optional<Intent> next(View& view) override;
 };
 
-// Walks onto the dog's adoption spot while it is open and no dog is adopted yet; the offer that shows
-// there is pressed by the video strategy.
+// A rewarded video asked for with a press. One that has not paid in a few seconds (none plays: no ad
+// could fill) is given up, and the offer rests a while, so that it does not hold the bot.
+class VideoAsk {
+public:
+    // Gives up an unpaid video; true while the offer rests.
+    bool resting(const View& view);
+    bool playing() const { return askedAt_ >= 0.0; }
+    void asked(const View& view) { askedAt_ = view.time(); }
+
+private:
+    double askedAt_ = -1.0;  // when the video was asked for; -1 none under way
+    double restUntil_ = 0.0;
+};
+
+// Walks onto the dog's adoption spot while it is open and no dog is adopted yet, presses the offer
+// that shows there and stands while its video plays; an unpaid video rests the offer.
 class AdoptDog : public Strategy {
 public:
     const char* name() const override { return "adopt the dog"; }
     std::optional<Intent> next(View& view) override;
+
+private:
+    VideoAsk video_;
 };
 
 // Gang yards: walks into an open one when he carries nobody and his weapon can take the next wave,
@@ -160,8 +177,7 @@ public:
     std::optional<Intent> next(View& view) override;
 
 private:
-    double askedAt_ = -1.0;  // when the video was asked for; -1 none under way
-    double restUntil_ = 0.0;
+    VideoAsk video_;
 };
 
 // The helicopters: now and then, with nobody on the stack, into a launch button's zone and a press on

@@ -93,6 +93,28 @@ TEST_F(BotRun, FromRankFiveItWalksToTheDogsSpotAndAdoptsItThroughTheOffer) {
     EXPECT_EQ(r.lastPref("dog"), 1);
 }
 
+TEST_F(BotRun, WhenNoVideoCanShowItGivesUpTheDogsOfferForAWhileAndPlaysOn) {
+    std::optional<BotDriver> bot;
+    withRunner = [&](Runner& runner) {
+        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
+        runner.setDriver(&*bot);
+    };
+    options.quiet = true;
+    options.ads = {"no_fill"};
+    Result r = run("0", R"({"pref": "rank", "value": 5})", 60.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    std::vector<std::string> did;
+    for (const auto& l : r.ofType("bot"))
+        if (l.contains("doing")) did.push_back(l["doing"]);
+    const auto press = std::find(did.begin(), did.end(), "press /DogSpot/Offer/Panel/Adopt");
+    ASSERT_NE(press, did.end()) << r.text();
+    EXPECT_EQ(std::count(did.begin(), did.end(), *press), 1) << "pressed once, not again while the offer rests";
+    EXPECT_EQ(std::count(press, did.end(), "adopt the dog at /DogSpot"), 0);
+    EXPECT_TRUE(std::any_of(press, did.end(), [](const std::string& d) { return d.rfind("arrest ", 0) == 0; }))
+        << "it walks off to arrest instead";
+    EXPECT_TRUE(r.lastPref("dog").is_null());
+}
+
 TEST_F(BotRun, AtRankFiveItWinsTheFirstGangWaveWithThePistolAndGivesUpTheNextOneItCannotWin) {
     std::optional<BotDriver> bot;
     withRunner = [&](Runner& runner) {
