@@ -13,16 +13,31 @@
 namespace sim {
 namespace {
 
-class BotRun : public testing::RunFixture {};
+class BotRun : public testing::RunFixture {
+protected:
+    // The run is played by the bot, quietly, until the saved rank reaches `untilRank` when one is given;
+    // its chart goes to chart().
+    void botPlays(std::optional<int> untilRank = std::nullopt) {
+        withRunner = [this, untilRank](Runner& runner) {
+            bot.emplace(setup(), runner, chart(), untilRank);
+            runner.setDriver(&*bot);
+        };
+        options.quiet = true;
+    }
+    std::filesystem::path chart() const { return dir / "chart.svg"; }
+    // What the bot said it was doing, in order.
+    static std::vector<std::string> doings(const Result& r) {
+        std::vector<std::string> did;
+        for (const auto& l : r.ofType("bot"))
+            if (l.contains("doing")) did.push_back(l["doing"]);
+        return did;
+    }
+
+    std::optional<BotDriver> bot;
+};
 
 TEST_F(BotRun, FromAFreshStartItReachesRankTwoInTheCityThroughTouchesAndDrawsTheChart) {
-    const std::filesystem::path chart = dir / "chart.svg";
-    std::optional<BotDriver> bot;
-    withRunner = [&](Runner& runner) {
-        bot.emplace(setup(), runner, chart, 2);
-        runner.setDriver(&*bot);
-    };
-    options.quiet = true;
+    botPlays(2);
     Result r = run("0", "", 600.0);  // the loading screen first: consent and play are touches too
     ASSERT_EQ(r.status, 0) << r.text();
 
@@ -47,7 +62,7 @@ TEST_F(BotRun, FromAFreshStartItReachesRankTwoInTheCityThroughTouchesAndDrawsThe
     EXPECT_TRUE(did_("deliver at /Station1/Prison/Pad"));
     EXPECT_TRUE(r.ofType("call").empty()) << "it plays through touches, never by calling operations";
 
-    std::ifstream in(chart);
+    std::ifstream in(chart());
     std::stringstream svg;
     svg << in.rdbuf();
     const std::string text = svg.str();
@@ -58,12 +73,7 @@ TEST_F(BotRun, FromAFreshStartItReachesRankTwoInTheCityThroughTouchesAndDrawsThe
 }
 
 TEST_F(BotRun, WithMoneyAndTheCityButtonIntroducedItBuysCityLevelsAndPadsThroughTouches) {
-    std::optional<BotDriver> bot;
-    withRunner = [&](Runner& runner) {
-        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
-        runner.setDriver(&*bot);
-    };
-    options.quiet = true;
+    botPlays();
     Result r = run("1", R"({"pref":"money","value":20000}
 {"pref":"rank","value":2}
 {"pref":"cityupbutton","value":1})", 130.0);  // the cheaper station steps come first, with the kills of the gunmen hired
@@ -77,35 +87,21 @@ TEST_F(BotRun, WithMoneyAndTheCityButtonIntroducedItBuysCityLevelsAndPadsThrough
 }
 
 TEST_F(BotRun, FromRankFiveItWalksToTheDogsSpotAndAdoptsItThroughTheOffer) {
-    std::optional<BotDriver> bot;
-    withRunner = [&](Runner& runner) {
-        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
-        runner.setDriver(&*bot);
-    };
-    options.quiet = true;
+    botPlays();
     Result r = run("0", R"({"pref": "rank", "value": 5})", 60.0);
     ASSERT_EQ(r.status, 0) << r.text();
-    std::vector<std::string> did;
-    for (const auto& l : r.ofType("bot"))
-        if (l.contains("doing")) did.push_back(l["doing"]);
+    const std::vector<std::string> did = doings(r);
     EXPECT_NE(std::find(did.begin(), did.end(), "adopt the dog at /DogSpot"), did.end());
     EXPECT_NE(std::find(did.begin(), did.end(), "press /DogSpot/Offer/Panel/Adopt"), did.end());
     EXPECT_EQ(r.lastPref("dog"), 1);
 }
 
 TEST_F(BotRun, WhenNoVideoCanShowItGivesUpTheDogsOfferForAWhileAndPlaysOn) {
-    std::optional<BotDriver> bot;
-    withRunner = [&](Runner& runner) {
-        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
-        runner.setDriver(&*bot);
-    };
-    options.quiet = true;
+    botPlays();
     options.ads = {"no_fill"};
     Result r = run("0", R"({"pref": "rank", "value": 5})", 60.0);
     ASSERT_EQ(r.status, 0) << r.text();
-    std::vector<std::string> did;
-    for (const auto& l : r.ofType("bot"))
-        if (l.contains("doing")) did.push_back(l["doing"]);
+    const std::vector<std::string> did = doings(r);
     const auto press = std::find(did.begin(), did.end(), "press /DogSpot/Offer/Panel/Adopt");
     ASSERT_NE(press, did.end()) << r.text();
     EXPECT_EQ(std::count(did.begin(), did.end(), *press), 1) << "pressed once, not again while the offer rests";
@@ -116,18 +112,11 @@ TEST_F(BotRun, WhenNoVideoCanShowItGivesUpTheDogsOfferForAWhileAndPlaysOn) {
 }
 
 TEST_F(BotRun, AtRankFiveItWinsTheFirstGangWaveWithThePistolAndGivesUpTheNextOneItCannotWin) {
-    std::optional<BotDriver> bot;
-    withRunner = [&](Runner& runner) {
-        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
-        runner.setDriver(&*bot);
-    };
-    options.quiet = true;
+    botPlays();
     // The dog is already adopted: in the city scene alone no video plays, so its offer would hold the bot.
     Result r = run("1", "{\"pref\": \"rank\", \"value\": 5}\n{\"pref\": \"gdrp\", \"value\": 1}\n{\"pref\": \"dog\", \"value\": 1}\n", 100.0);
     ASSERT_EQ(r.status, 0) << r.text();
-    std::vector<std::string> did;
-    for (const auto& l : r.ofType("bot"))
-        if (l.contains("doing")) did.push_back(l["doing"]);
+    const std::vector<std::string> did = doings(r);
     auto index = [&](const std::string& what) {
         auto it = std::find_if(did.begin(), did.end(), [&](const std::string& d) { return d.rfind(what, 0) == 0; });
         return it == did.end() ? -1 : static_cast<int>(it - did.begin());
@@ -139,18 +128,11 @@ TEST_F(BotRun, AtRankFiveItWinsTheFirstGangWaveWithThePistolAndGivesUpTheNextOne
 }
 
 TEST_F(BotRun, FromRankTwoItBoardsThePoliceCarRamsTheLimousineToWreckageAndLeavesAtADropOff) {
-    std::optional<BotDriver> bot;
-    withRunner = [&](Runner& runner) {
-        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
-        runner.setDriver(&*bot);
-    };
-    options.quiet = true;
+    botPlays();
     options.print = {"/Chase/LimoStop/Limousine#carchaseai.dead"};
     Result r = run("0", R"({"pref": "rank", "value": 2})", 40.0);
     ASSERT_EQ(r.status, 0) << r.text();
-    std::vector<std::string> did;
-    for (const auto& l : r.ofType("bot"))
-        if (l.contains("doing")) did.push_back(l["doing"]);
+    const std::vector<std::string> did = doings(r);
     for (const char* step : {"board /Station1/PoliceCars/Car0", "ram /Chase/LimoStop/Limousine", "back off for another ram",
                              "drop off at /RankGates/ExitWest/DropOff"})
         EXPECT_NE(std::find(did.begin(), did.end(), step), did.end()) << step;
@@ -158,12 +140,7 @@ TEST_F(BotRun, FromRankTwoItBoardsThePoliceCarRamsTheLimousineToWreckageAndLeave
 }
 
 TEST_F(BotRun, FromRankFiveItBuysTheAssaultRifleAndTheTaserAtTheirPadsBeforeAGangFight) {
-    std::optional<BotDriver> bot;
-    withRunner = [&](Runner& runner) {
-        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
-        runner.setDriver(&*bot);
-    };
-    options.quiet = true;
+    botPlays();
     // The station's first level has opened the weapon shop; the dog is adopted (its offer would hold him).
     Result r = run("1", R"({"pref": "rank", "value": 5}
 {"pref": "money", "value": 6000}
@@ -171,9 +148,7 @@ TEST_F(BotRun, FromRankFiveItBuysTheAssaultRifleAndTheTaserAtTheirPadsBeforeAGan
 {"pref": "gdrp", "value": 1}
 {"pref": "dog", "value": 1})", 70.0);
     ASSERT_EQ(r.status, 0) << r.text();
-    std::vector<std::string> did;
-    for (const auto& l : r.ofType("bot"))
-        if (l.contains("doing")) did.push_back(l["doing"]);
+    const std::vector<std::string> did = doings(r);
     auto did_ = [&](const std::string& what) { return std::find(did.begin(), did.end(), what) != did.end(); };
     EXPECT_TRUE(did_("buy assault rifle for 950")) << r.text();
     EXPECT_TRUE(did_("buy taser for 1000"));
@@ -185,12 +160,7 @@ TEST_F(BotRun, FromRankFiveItBuysTheAssaultRifleAndTheTaserAtTheirPadsBeforeAGan
 }
 
 TEST_F(BotRun, WithTheFirstCityLevelItLaunchesTheChaseHelicopterAndFliesItOverBothTargets) {
-    std::optional<BotDriver> bot;
-    withRunner = [&](Runner& runner) {
-        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
-        runner.setDriver(&*bot);
-    };
-    options.quiet = true;
+    botPlays();
     options.print = {"/Helicopters/Targets/T1/Car#carchaseai.dead", "/Officer#policemain.helifly"};
     Result r = run("1", R"({"pref": "rank", "value": 4}
 {"pref": "cityupgrade", "value": 1}
@@ -198,9 +168,7 @@ TEST_F(BotRun, WithTheFirstCityLevelItLaunchesTheChaseHelicopterAndFliesItOverBo
 {"pref": "gdrp", "value": 1}
 {"pref": "dog", "value": 1})", 200.0);
     ASSERT_EQ(r.status, 0) << r.text();
-    std::vector<std::string> did;
-    for (const auto& l : r.ofType("bot"))
-        if (l.contains("doing")) did.push_back(l["doing"]);
+    const std::vector<std::string> did = doings(r);
     for (const char* step : {"launch a helicopter", "shoot /Helicopters/Targets/T0/Car", "shoot /Helicopters/Targets/T1/Car"})
         EXPECT_NE(std::find(did.begin(), did.end(), step), did.end()) << step;
     EXPECT_EQ(r.lastField("/Helicopters/Targets/T1/Car#carchaseai.dead"), true);
@@ -208,21 +176,14 @@ TEST_F(BotRun, WithTheFirstCityLevelItLaunchesTheChaseHelicopterAndFliesItOverBo
 }
 
 TEST_F(BotRun, WithTheJetSkiDockItRidesTheHuntPadFirstShootsFourShoreGangstersAndComesBackAshore) {
-    std::optional<BotDriver> bot;
-    withRunner = [&](Runner& runner) {
-        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
-        runner.setDriver(&*bot);
-    };
-    options.quiet = true;
+    botPlays();
     options.print = {"/Waterfront/JetSkiDock/PoliceJetSki#policejetski.gang", "/Officer#policemain.jetskidrive"};
     Result r = run("1", R"({"pref": "rank", "value": 4}
 {"pref": "jetskiextend", "value": 1}
 {"pref": "gdrp", "value": 1}
 {"pref": "dog", "value": 1})", 60.0);
     ASSERT_EQ(r.status, 0) << r.text();
-    std::vector<std::string> did;
-    for (const auto& l : r.ofType("bot"))
-        if (l.contains("doing")) did.push_back(l["doing"]);
+    const std::vector<std::string> did = doings(r);
     for (const char* step : {"board at /Waterfront/JetSkiDock/HuntPad", "return to /Waterfront/JetSkiDock/RidePad/ReturnZone"})
         EXPECT_NE(std::find(did.begin(), did.end(), step), did.end()) << step;
     EXPECT_NE(std::find_if(did.begin(), did.end(), [](const std::string& d) { return d.starts_with("hunt /ShoreGangs/"); }), did.end());
@@ -259,19 +220,12 @@ TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {
 }
 
 TEST_F(BotRun, WithMoneyItRaisesTheFirstStationHiresAnOfficerAndClosesThePanelToWalkOn) {
-    std::optional<BotDriver> bot;
-    withRunner = [&](Runner& runner) {
-        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
-        runner.setDriver(&*bot);
-    };
-    options.quiet = true;
+    botPlays();
     Result r = run("1", "{\"pref\": \"money\", \"value\": 900}\n", 40.0);
     ASSERT_EQ(r.status, 0) << r.text();
     EXPECT_EQ(r.lastPref("baseunlock"), 1) << "the cheapest first: the station level for 500";
     EXPECT_EQ(r.lastPref("policehelp1"), 2) << "then its first officer for 200 and a step for 300";
-    std::vector<std::string> did;
-    for (const auto& l : r.ofType("bot"))
-        if (l.contains("doing")) did.push_back(l["doing"]);
+    const std::vector<std::string> did = doings(r);
     auto at = [&](const std::string& what) {
         return std::find_if(did.begin(), did.end(), [&](const std::string& d) { return d.rfind(what, 0) == 0; }) - did.begin();
     };
