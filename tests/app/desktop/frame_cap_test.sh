@@ -6,33 +6,19 @@
 # Usage: frame_cap_test.sh PRECINCT SCENE
 set -uo pipefail
 game="$1" scene="$2"
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "skipped: Xvfb is not installed (scripts/install-deps installs xvfb)"
-    exit 77
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 work="$(mktemp -d)"
-xpid=""
 gpid=""
 cleanup() {
     [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # see screenshot_test.sh
 fail() { echo "$*"; cat "$work/game.log" 2>/dev/null; exit 1; }
 
-# A display of our own: -displayfd picks a free number, so parallel runs do not collide.
-start_display() {
-    : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 540x960x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    xpid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
-}
-
-start_display
+xvfb_start "$work"
 "$game" --data-dir "$work/data" --scene "$scene" --quit-after 3 >"$work/out" 2>"$work/game.log" ||
     fail "the capped run failed"
 frames=$(sed -n 's/.*"frames": \([0-9]*\).*/\1/p' "$work/out")
@@ -48,9 +34,7 @@ echo "capped: $frames frames in $seconds s"
 gpid=$!
 for _ in $(seq 300); do [ -n "$(ls -A "$work/data2" 2>/dev/null)" ] && break; sleep 0.1; done
 sleep 1
-kill "$xpid"
-wait "$xpid" 2>/dev/null
-xpid=""
+xvfb_stop
 status=""
 for _ in $(seq 100); do
     if ! kill -0 "$gpid" 2>/dev/null; then

@@ -2,19 +2,19 @@
 # Records a desktop session under Xvfb (the real window, wall-clock frames): the autoplay bot plays it
 # through touches, and the mouse drags and presses F1 (the inspector) on top, as a developer would. Then it
 # replays the recording in the headless runner: the runner must end with the same save (it says so by
-# its exit status) and write the same trace as the session did. Exit 77 (skipped) without xvfb-run or
+# its exit status) and write the same trace as the session did. Exit 77 (skipped) without Xvfb or
 # xdotool.
 # Usage: replay_test.sh PRECINCT PRECINCT_SIM
 set -euo pipefail
 game="$1" sim="$2"
-for tool in xvfb-run xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed (scripts/install-deps installs it)"
-        exit 77
-    fi
-done
+if ! command -v xdotool >/dev/null 2>&1; then
+    echo "skipped: xdotool is not installed (scripts/install-deps installs it)"
+    exit 77
+fi
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'xvfb_stop; rm -rf "$work"' EXIT
+xvfb_start "$work"
 game_asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # see screenshot_test.sh
 
 cat > "$work/play.sh" <<PLAY
@@ -30,7 +30,7 @@ sleep 1
 xdotool key --window "\$window" F1
 wait
 PLAY
-if ! xvfb-run -a -s "-screen 0 540x960x24" bash "$work/play.sh"; then
+if ! bash "$work/play.sh"; then
     echo "the desktop session failed:"
     cat "$work/game.log"
     exit 1
@@ -60,7 +60,7 @@ fi
 cat > "$work/replay.sh" <<PLAY
 ASAN_OPTIONS="$game_asan" "$game" --replay "$recording" --trace "$work/desktop-replay.jsonl" --quit-after 60 >"$work/replay.log" 2>&1
 PLAY
-if ! xvfb-run -a -s "-screen 0 540x960x24" bash "$work/replay.sh"; then
+if ! bash "$work/replay.sh"; then
     echo "the desktop replay failed:"
     cat "$work/replay.log"
     exit 1

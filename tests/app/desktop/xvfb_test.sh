@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Runs a test program in a virtual display. Exit 77 (skipped) when xvfb-run is not installed.
+# Runs a test program in a virtual display of its own (xvfb.sh). Exit 77 (skipped) when Xvfb is not
+# installed.
 # Usage: xvfb_test.sh PROGRAM [ARGS...]
 set -euo pipefail
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "skipped: xvfb-run is not installed (scripts/install-deps installs xvfb)"
-    exit 77
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+work="$(mktemp -d)"
+trap 'xvfb_stop; rm -rf "$work"' EXIT
 # The GL driver leaves allocations behind at exit that no suppression can name (see screenshot_test.sh).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-exec xvfb-run -a -s "-screen 0 540x960x24" "$@"
+xvfb_start "$work"
+"$@"
