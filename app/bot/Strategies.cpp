@@ -862,7 +862,16 @@ std::optional<Intent> FlyPlane::next(View& view) {
     return boardAt(view, home->object());
 }
 
+std::optional<Intent> OnFoot::next(View& view) {
+    engine::Component* cop = view.officer() ? view.officer()->getComponent("policemain") : nullptr;
+    if (cop && View::field(*cop, "nowalk") == true) return std::nullopt;  // in a vehicle
+    return errand_->next(view);
+}
+
 std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
+    auto afoot = [](std::unique_ptr<Strategy> errand) -> std::unique_ptr<Strategy> {
+        return std::make_unique<OnFoot>(std::move(errand));
+    };
     std::vector<std::unique_ptr<Strategy>> s;
     // The start scene: consent, then play once the bar is full; in the city, the welcome card.
     s.push_back(std::make_unique<PressButtons>(
@@ -879,22 +888,22 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     s.push_back(std::make_unique<RideWater>());
     s.push_back(std::make_unique<FlyPlane>());
     // A better weapon he can pay for comes before the next gang fight.
-    s.push_back(std::make_unique<BuyCheapest>(std::vector<BuyCheapest::Source>{weaponShops}));
+    s.push_back(afoot(std::make_unique<BuyCheapest>(std::vector<BuyCheapest::Source>{weaponShops})));
     // In a gang yard he stays to fight (or gives up); out of one, he goes to one he can win.
-    s.push_back(std::make_unique<FightGangs>());
+    s.push_back(afoot(std::make_unique<FightGangs>()));
     s.push_back(std::make_unique<CloseCityPanel>());
-    s.push_back(std::make_unique<BuyCheapest>(shops()));
-    s.push_back(std::make_unique<Deliver>(false));
-    s.push_back(std::make_unique<AdoptDog>());
-    s.push_back(std::make_unique<FollowGuideLine>());
+    s.push_back(afoot(std::make_unique<BuyCheapest>(shops())));
+    s.push_back(afoot(std::make_unique<Deliver>(false)));
+    s.push_back(afoot(std::make_unique<AdoptDog>()));
+    s.push_back(afoot(std::make_unique<FollowGuideLine>()));
     s.push_back(std::make_unique<UnlockCar>());
     s.push_back(std::make_unique<ChaseCars>());
     s.push_back(std::make_unique<CloseShopPanels>());
     // A flight now and then, before the street's errands, which never run out.
     s.push_back(std::make_unique<FlyHelicopters>(/*launch=*/true));
-    s.push_back(std::make_unique<StreetLife>());
-    s.push_back(std::make_unique<Arrest>());
-    s.push_back(std::make_unique<Deliver>(true));
+    s.push_back(afoot(std::make_unique<StreetLife>()));
+    s.push_back(afoot(std::make_unique<Arrest>()));
+    s.push_back(afoot(std::make_unique<Deliver>(true)));
     return s;
 }
 

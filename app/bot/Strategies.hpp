@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,18 @@
 #include "engine/core/Ref.hpp"
 
 namespace bot {
+
+// An errand on foot (walking to a pad, a criminal, a yard) waits while he is in a vehicle: the thumb
+// would steer the vehicle there, where nothing is done from its seat, and he would never get out.
+class OnFoot : public Strategy {
+public:
+    explicit OnFoot(std::unique_ptr<Strategy> errand) : errand_(std::move(errand)) {}
+    const char* name() const override { return errand_->name(); }
+    std::optional<Intent> next(View& view) override;
+
+private:
+    std::unique_ptr<Strategy> errand_;
+};
 
 // Presses a shown button bound to one of `ops` ("Type.op"), the first of the list that has one.
 class PressButtons : public Strategy {

@@ -139,6 +139,30 @@ TEST_F(BotRun, FromRankTwoItBoardsThePoliceCarRamsTheLimousineToWreckageAndLeave
     EXPECT_EQ(r.lastField("/Chase/LimoStop/Limousine#carchaseai.dead"), true);
 }
 
+// With money for the station's next level once the limousine's wreck has paid, the errand to the
+// level's pad must wait until he is out of the car: from its seat nothing is bought, and he never got out.
+TEST_F(BotRun, AChaseThatPaysForAPurchaseEndsAtADropOffBeforeHeWalksToBuy) {
+    std::optional<BotDriver> bot;
+    withRunner = [&](Runner& runner) {
+        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
+        runner.setDriver(&*bot);
+    };
+    options.quiet = true;
+    options.print = {"/Officer#policemain.cardrive"};
+    Result r = run("0", R"({"pref": "rank", "value": 2}
+{"pref": "money", "value": 300})", 60.0);
+    ASSERT_EQ(r.status, 0) << r.text();
+    std::vector<std::string> did;
+    for (const auto& l : r.ofType("bot"))
+        if (l.contains("doing")) did.push_back(l["doing"]);
+    const auto wreck = std::find(did.begin(), did.end(), "ram /Chase/LimoStop/Limousine");
+    ASSERT_NE(wreck, did.end());
+    const auto next = std::find_if(wreck, did.end(), [](const std::string& d) { return !d.starts_with("ram ") && !d.starts_with("back off"); });
+    ASSERT_NE(next, did.end());
+    EXPECT_EQ(*next, "drop off at /RankGates/ExitWest/DropOff");
+    EXPECT_EQ(r.lastField("/Officer#policemain.cardrive"), false);
+}
+
 TEST_F(BotRun, FromRankFiveItBuysTheAssaultRifleAndTheTaserAtTheirPadsBeforeAGangFight) {
     botPlays();
     // The station's first level has opened the weapon shop; the dog is adopted (its offer would hold him).
