@@ -46,10 +46,11 @@ public:
     bool pressable(engine::SceneObject& button) const;
     // Goals the bot gave up on for a while (it could not reach them).
     bool avoided(const std::string& path) const;
+    // Reads the frame anew (the officer, his stack); the bot does so before each step.
+    void refresh();
 
 private:
     friend class Bot;
-    void refresh();
 
     engine::Engine& engine_;
     engine::SceneObject* officer_ = nullptr;

@@ -862,6 +862,44 @@ std::optional<Intent> FlyPlane::next(View& view) {
     return boardAt(view, home->object());
 }
 
+namespace {
+
+constexpr double kPadAgain = 50.0;  // game seconds between two visits: the pad reopens 45 s after a video
+constexpr float kOnPad = 0.5f;
+
+// Whether `o` or an object below it, shown or not, holds a button bound to `op`.
+bool holdsButtonFor(const engine::SceneObject& o, const std::string& op) {
+    if (engine::Component* button = o.getComponent("Button")) {
+        const nlohmann::json bindings = View::field(*button, "onClick");
+        if (bindings.is_array())
+            for (const nlohmann::json& b : bindings)
+                if (b.is_string() && opOf(b) == op) return true;
+    }
+    for (std::size_t k = 0; k < o.childCount(); ++k)
+        if (holdsButtonFor(*o.child(k), op)) return true;
+    return false;
+}
+
+// A reward pad of the street, switched on, whose hidden offer is the repeating money video; or null.
+engine::SceneObject* moneyPad(View& view) {
+    for (engine::Component* pad : view.all("swatenable"))
+        if (pad->object().activeInHierarchy() && holdsButtonFor(pad->object(), "swatenable.moneygo")) return &pad->object();
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<Intent> WatchForMoney::next(View& view) {
+    if (!view.officer() || view.time() < restUntil_) return std::nullopt;
+    engine::SceneObject* pad = moneyPad(view);
+    if (!pad || view.avoided(pad->path())) return std::nullopt;
+    if (app::groundDistance(view.officer()->position(), pad->position()) <= kOnPad) {
+        restUntil_ = view.time() + kPadAgain;  // on it: the offer shows, or the pad is still closed
+        return std::nullopt;
+    }
+    return Intent{"to the money pad " + pad->path(), app::ThumbWalk::Goal{pad->path(), {}, kOnPad}, nullptr};
+}
+
 std::optional<Intent> OnFoot::next(View& view) {
     engine::Component* cop = view.officer() ? view.officer()->getComponent("policemain") : nullptr;
     if (cop && View::field(*cop, "nowalk") == true) return std::nullopt;  // in a vehicle
@@ -904,6 +942,7 @@ std::vector<std::unique_ptr<Strategy>> defaultStrategies() {
     s.push_back(afoot(std::make_unique<StreetLife>()));
     s.push_back(afoot(std::make_unique<Arrest>()));
     s.push_back(afoot(std::make_unique<Deliver>(true)));
+    s.push_back(afoot(std::make_unique<WatchForMoney>()));
     return s;
 }
 

@@ -24,6 +24,18 @@ private:
     std::unique_ptr<Strategy> errand_;
 };
 
+// With nothing else to do (every criminal of the run jailed, nothing he can pay for), he stands on the
+// street's repeating money pad now and then; the video strategy presses its offer. Money from a video
+// gets a stalled run going again.
+class WatchForMoney : public Strategy {
+public:
+    const char* name() const override { return "watch a video for money"; }
+    std::optional<Intent> next(View& view) override;
+
+private:
+    double restUntil_ = 0.0;
+};
+
 // Presses a shown button bound to one of `ops` ("Type.op"), the first of the list that has one.
 class PressButtons : public Strategy {
 public:

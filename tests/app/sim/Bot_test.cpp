@@ -215,6 +215,30 @@ TEST_F(BotRun, WithTheJetSkiDockItRidesTheHuntPadFirstShootsFourShoreGangstersAn
     EXPECT_EQ(r.lastField("/Officer#policemain.jetskidrive"), false) << "ashore again";
 }
 
+// Idle, he walks onto the street's repeating money pad (not the once-only one), and once on it leaves
+// it be for a while: the video strategy presses the offer that shows, and the pad reopens 45 s later.
+TEST_F(BotRun, IdleItWalksOntoTheRepeatingMoneyPadAndThenLetsItRest) {
+    app::GameSetup& g = setup();
+    g.loadScene(sceneFile(R"({"objects": [
+  {"name": "Officer", "tag": "police"},
+  {"name": "OncePad", "position": [4, 0, 0], "components": [{"type": "swatenable", "canv": "./Offer"}],
+   "children": [{"name": "Offer", "active": false, "components": [{"type": "Button", "onClick": ["/OncePad#swatenable.moneygo2"]}]}]},
+  {"name": "MoneyPad", "position": [10, 0, 0], "components": [{"type": "swatenable", "canv": "./Offer"}],
+   "children": [{"name": "Offer", "active": false, "components": [{"type": "Button", "onClick": ["/MoneyPad#swatenable.moneygo"]}]}]}
+]})"));
+    bot::View view(g.engine());
+    view.refresh();
+    bot::WatchForMoney watch;
+    std::optional<bot::Intent> intent = watch.next(view);
+    ASSERT_TRUE(intent);
+    ASSERT_TRUE(intent->walk);
+    EXPECT_EQ(intent->walk->object, "/MoneyPad");
+    view.officer()->setPosition({10.0f, 0.0f, 0.2f});
+    EXPECT_FALSE(watch.next(view)) << "on the pad";
+    view.officer()->setPosition({0.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(watch.next(view)) << "resting";
+}
+
 TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {
     app::GameSetup& g = setup();
     g.loadScene(sceneFile(R"({"objects": [{"name": "Shop"}, {"name": "Pad"}]})"));
