@@ -866,6 +866,7 @@ namespace {
 
 constexpr double kPadAgain = 50.0;  // game seconds between two visits: the pad reopens 45 s after a video
 constexpr float kOnPad = 0.5f;
+constexpr float kStepOff = 4.0f;    // metres aside, off the pad's trigger
 
 // Whether `o` or an object below it, shown or not, holds a button bound to `op`.
 bool holdsButtonFor(const engine::SceneObject& o, const std::string& op) {
@@ -893,11 +894,17 @@ std::optional<Intent> WatchForMoney::next(View& view) {
     if (!view.officer() || view.time() < restUntil_) return std::nullopt;
     engine::SceneObject* pad = moneyPad(view);
     if (!pad || view.avoided(pad->path())) return std::nullopt;
-    if (app::groundDistance(view.officer()->position(), pad->position()) <= kOnPad) {
-        restUntil_ = view.time() + kPadAgain;  // on it: the offer shows, or the pad is still closed
+    if (app::groundDistance(view.officer()->position(), pad->position()) > kOnPad) {
+        approaching_ = true;
+        return Intent{"to the money pad " + pad->path(), app::ThumbWalk::Goal{pad->path(), {}, kOnPad}, nullptr};
+    }
+    if (approaching_) {
+        approaching_ = false;  // on it: the offer shows, or the pad is still closed
+        restUntil_ = view.time() + kPadAgain;
         return std::nullopt;
     }
-    return Intent{"to the money pad " + pad->path(), app::ThumbWalk::Goal{pad->path(), {}, kOnPad}, nullptr};
+    // Still on it from the last visit: the offer opens on stepping onto the pad, not on standing there.
+    return Intent{"step off the money pad", app::ThumbWalk::Goal{{}, pad->position() + engine::Vec3{kStepOff, 0.0f, 0.0f}, 0.5f}, nullptr};
 }
 
 std::optional<Intent> OnFoot::next(View& view) {

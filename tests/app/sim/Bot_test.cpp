@@ -235,8 +235,11 @@ TEST_F(BotRun, IdleItWalksOntoTheRepeatingMoneyPadAndThenLetsItRest) {
     EXPECT_EQ(intent->walk->object, "/MoneyPad");
     view.officer()->setPosition({10.0f, 0.0f, 0.2f});
     EXPECT_FALSE(watch.next(view)) << "on the pad";
-    view.officer()->setPosition({0.0f, 0.0f, 0.0f});
     EXPECT_FALSE(watch.next(view)) << "resting";
+    for (int f = 0; f < 51 * 60; ++f) g.engine().frame(1.0f / 60.0f);
+    intent = watch.next(view);
+    ASSERT_TRUE(intent) << "rested, and still standing on it: the offer opens only on stepping on";
+    EXPECT_EQ(intent->why, "step off the money pad");
 }
 
 TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {
