@@ -894,17 +894,22 @@ std::optional<Intent> WatchForMoney::next(View& view) {
     if (!view.officer() || view.time() < restUntil_) return std::nullopt;
     engine::SceneObject* pad = moneyPad(view);
     if (!pad || view.avoided(pad->path())) return std::nullopt;
-    if (app::groundDistance(view.officer()->position(), pad->position()) > kOnPad) {
+    const float off = app::groundDistance(view.officer()->position(), pad->position());
+    // Still on it from the last visit: the offer opens on stepping onto the pad, not on standing there.
+    if (steppingOff_ && off < kStepOff - kOnPad)
+        return Intent{"step off the money pad", app::ThumbWalk::Goal{{}, pad->position() + engine::Vec3{kStepOff, 0.0f, 0.0f}, kOnPad}, nullptr};
+    steppingOff_ = false;
+    if (off > kOnPad) {
         approaching_ = true;
         return Intent{"to the money pad " + pad->path(), app::ThumbWalk::Goal{pad->path(), {}, kOnPad}, nullptr};
     }
-    if (approaching_) {
-        approaching_ = false;  // on it: the offer shows, or the pad is still closed
-        restUntil_ = view.time() + kPadAgain;
-        return std::nullopt;
+    if (!approaching_) {
+        steppingOff_ = true;
+        return next(view);
     }
-    // Still on it from the last visit: the offer opens on stepping onto the pad, not on standing there.
-    return Intent{"step off the money pad", app::ThumbWalk::Goal{{}, pad->position() + engine::Vec3{kStepOff, 0.0f, 0.0f}, 0.5f}, nullptr};
+    approaching_ = false;  // on it: the offer shows, or the pad is still closed
+    restUntil_ = view.time() + kPadAgain;
+    return std::nullopt;
 }
 
 std::optional<Intent> OnFoot::next(View& view) {

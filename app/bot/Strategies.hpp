@@ -35,6 +35,7 @@ public:
 private:
     double restUntil_ = 0.0;
     bool approaching_ = false;  // walking onto the pad, not standing on it since the last visit
+    bool steppingOff_ = false;  // leaving the pad's trigger to step on anew
 };
 
 // Presses a shown button bound to one of `ops` ("Type.op"), the first of the list that has one.

@@ -240,6 +240,14 @@ TEST_F(BotRun, IdleItWalksOntoTheRepeatingMoneyPadAndThenLetsItRest) {
     intent = watch.next(view);
     ASSERT_TRUE(intent) << "rested, and still standing on it: the offer opens only on stepping on";
     EXPECT_EQ(intent->why, "step off the money pad");
+    view.officer()->setPosition({11.0f, 0.0f, 0.0f});
+    intent = watch.next(view);
+    ASSERT_TRUE(intent);
+    EXPECT_EQ(intent->why, "step off the money pad") << "a metre is still on the pad";
+    view.officer()->setPosition({14.0f, 0.0f, 0.0f});
+    intent = watch.next(view);
+    ASSERT_TRUE(intent);
+    EXPECT_EQ(intent->why, "to the money pad /MoneyPad");
 }
 
 TEST_F(BotRun, BuysTheCheapestOfferItCanAffordAndNothingItCannot) {
