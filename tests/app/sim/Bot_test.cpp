@@ -142,19 +142,12 @@ TEST_F(BotRun, FromRankTwoItBoardsThePoliceCarRamsTheLimousineToWreckageAndLeave
 // With money for the station's next level once the limousine's wreck has paid, the errand to the
 // level's pad must wait until he is out of the car: from its seat nothing is bought, and he never got out.
 TEST_F(BotRun, AChaseThatPaysForAPurchaseEndsAtADropOffBeforeHeWalksToBuy) {
-    std::optional<BotDriver> bot;
-    withRunner = [&](Runner& runner) {
-        bot.emplace(setup(), runner, dir / "chart.svg", std::nullopt);
-        runner.setDriver(&*bot);
-    };
-    options.quiet = true;
+    botPlays();
     options.print = {"/Officer#policemain.cardrive"};
     Result r = run("0", R"({"pref": "rank", "value": 2}
 {"pref": "money", "value": 300})", 60.0);
     ASSERT_EQ(r.status, 0) << r.text();
-    std::vector<std::string> did;
-    for (const auto& l : r.ofType("bot"))
-        if (l.contains("doing")) did.push_back(l["doing"]);
+    const std::vector<std::string> did = doings(r);
     const auto wreck = std::find(did.begin(), did.end(), "ram /Chase/LimoStop/Limousine");
     ASSERT_NE(wreck, did.end());
     const auto next = std::find_if(wreck, did.end(), [](const std::string& d) { return !d.starts_with("ram ") && !d.starts_with("back off"); });
