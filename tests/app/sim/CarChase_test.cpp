@@ -12,16 +12,7 @@ namespace {
 
 using testing::readScript;
 
-class CarChase : public testing::RunFixture {
-protected:
-    // The values printed for `ref`, in order.
-    static std::vector<nlohmann::json> printed(const Result& r, const std::string& ref) {
-        std::vector<nlohmann::json> out;
-        for (const auto& l : r.ofType("field"))
-            if (l["field"] == ref) out.push_back(l["value"]);
-        return out;
-    }
-};
+class CarChase : public testing::RunFixture {};
 
 TEST_F(CarChase, ARankTwoOfficerBoardsRamsALimousineToWreckageLeavesAtADropOffAndSurvivesAHeavyCar) {
     Result r = run("1", readScript("city_car_chase.jsonl"), 60.0);
@@ -34,8 +25,8 @@ TEST_F(CarChase, ARankTwoOfficerBoardsRamsALimousineToWreckageLeavesAtADropOffAn
         EXPECT_EQ(w["result"], "arrived") << w.dump();
     }
 
-    EXPECT_EQ(printed(r, "/Officer#policemain.cardrive"), (std::vector<nlohmann::json>{true, false})) << "in, then out";
-    EXPECT_EQ(printed(r, "/Station1/PoliceCars/Car0#Rigidbody.isKinematic"), (std::vector<nlohmann::json>{false, true}));
+    EXPECT_EQ(r.printed("/Officer#policemain.cardrive"), (std::vector<nlohmann::json>{true, false})) << "in, then out";
+    EXPECT_EQ(r.printed("/Station1/PoliceCars/Car0#Rigidbody.isKinematic"), (std::vector<nlohmann::json>{false, true}));
     EXPECT_EQ(r.lastField("/Chase/CarTrail/Tile0#pave.enabled"), false) << "stepped on, the tile blinks no more";
     EXPECT_EQ(r.lastField("/Chase/CarTrail/Tile2#MeshRenderer.material"), "tile_on");
     EXPECT_EQ(r.lastField("/Chase/LimoStop/Limousine#carchaseai.dead"), true) << "three rams wreck it";
@@ -58,7 +49,7 @@ TEST_F(CarChase, TheCarShopUnlocksCarTwoForAVideoAndCarFourForTwoAndTheChosenCar
     ASSERT_EQ(shop.status, 0) << shop.text();
     EXPECT_EQ(shop.lastField("/CarShopHud/Panel.activeSelf"), true);
     EXPECT_EQ(shop.lastField("/CarShopHud/Panel/Car2/Caption/Label#Text.text"), "使用中") << "car 2, just unlocked, is in use";
-    EXPECT_EQ(printed(shop, "/CarShopHud/Panel/Car4/Count#Text.text"), (std::vector<nlohmann::json>{"1/2"}));
+    EXPECT_EQ(shop.printed("/CarShopHud/Panel/Car4/Count#Text.text"), (std::vector<nlohmann::json>{"1/2"}));
     EXPECT_EQ(shop.lastField("/CarShopHud/Panel/Car4/Caption/Label#Text.text"), "使用中");
     EXPECT_EQ(shop.lastField("/CarShopHud/Panel/Car4/Count.activeSelf"), false);
     EXPECT_EQ(shop.lastPref("car2"), 1);
@@ -78,7 +69,7 @@ TEST_F(CarChase, TheCarShopUnlocksCarTwoForAVideoAndCarFourForTwoAndTheChosenCar
     ASSERT_EQ(again.status, 0) << again.text();
     EXPECT_EQ(again.lastField("/Officer#policemain.cardrive"), true);
     for (const auto& w : again.ofType("walk_to")) EXPECT_EQ(w["result"], "arrived") << w.dump();
-    auto at = printed(again, "/Station1/PoliceCars/Car3.position");
+    auto at = again.printed("/Station1/PoliceCars/Car3.position");
     ASSERT_EQ(at.size(), 2u);
     EXPECT_GT(std::hypot(at[1][0].get<double>() - at[0][0].get<double>(), at[1][2].get<double>() - at[0][2].get<double>()), 10.0)
         << "the thumb drives car 4";

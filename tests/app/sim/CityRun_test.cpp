@@ -204,13 +204,6 @@ TEST_F(CityRun, AGunmanHiredAtStationOneShowsTheSouthRoadGangShootsEachDownAndLe
 // and the dog, and that a restart keeps all of it.
 class CityTutorial : public testing::RunFixture {
 protected:
-    // Every value the run printed for `ref`, in order.
-    static std::vector<nlohmann::json> printed(const Result& r, const std::string& ref) {
-        std::vector<nlohmann::json> out;
-        for (const auto& l : r.ofType("field"))
-            if (l["field"] == ref) out.push_back(l["value"]);
-        return out;
-    }
     static nlohmann::json point(float x, float y, float z) { return nlohmann::json::array({x, y, z}); }
 };
 
@@ -219,17 +212,17 @@ TEST_F(CityTutorial, ANewPlayerIsLedFromTheWelcomeCardThroughTwoTripsIntoTheCity
     ASSERT_EQ(r.status, 0) << r.text();
     for (const auto& w : r.ofType("walk_to")) EXPECT_EQ(w["result"], "arrived") << w.dump();
 
-    auto line = printed(r, "/Tutorial/GuideLine#LineRenderer.points");
+    auto line = r.printed("/Tutorial/GuideLine#LineRenderer.points");
     ASSERT_EQ(line.size(), 2u);
     EXPECT_EQ(line[0], nlohmann::json::array({point(7.0f, 0.5f, -0.6f), point(1.0f, 0.5f, -6.0f)}))
         << "from the officer's start to the first criminal, half a unit up";
     EXPECT_EQ(line[1][1], point(7.0f, 0.535f, 2.4f)) << "with three on the stack, to the prison's pad";
 
-    EXPECT_EQ(printed(r, "/Tutorial/WelcomeGate/Card.activeSelf"), (std::vector<nlohmann::json>{true, false}));
-    EXPECT_EQ(printed(r, "/MainCamera/Prompts/Tut1.activeSelf"), (std::vector<nlohmann::json>{true, true, false}))
+    EXPECT_EQ(r.printed("/Tutorial/WelcomeGate/Card.activeSelf"), (std::vector<nlohmann::json>{true, false}));
+    EXPECT_EQ(r.printed("/MainCamera/Prompts/Tut1.activeSelf"), (std::vector<nlohmann::json>{true, true, false}))
         << "the first prompt shows until ten seconds after the tap";
     EXPECT_EQ(r.lastField("/Station1/Prison#prison.imoney"), -4) << "the four bills on the pad were collected";
-    EXPECT_EQ(printed(r, "/Tutorial/FirstArrestMarker.activeSelf"), (std::vector<nlohmann::json>{true, false}));
+    EXPECT_EQ(r.printed("/Tutorial/FirstArrestMarker.activeSelf"), (std::vector<nlohmann::json>{true, false}));
     EXPECT_EQ(r.lastPref("money"), 100 + 6 * 60 + 4 * 20);
     EXPECT_EQ(r.lastPref("rank"), 2);
     EXPECT_EQ(r.lastField("/Tutorial/Barrier.activeSelf"), false) << "rank 2 opens the city";
@@ -242,11 +235,11 @@ TEST_F(CityTutorial, ANewPlayerIsLedFromTheWelcomeCardThroughTwoTripsIntoTheCity
 TEST_F(CityTutorial, DropOffsPayTheirBarOnAStartAtTheirRankAndRankFourLeadsToTheStation) {
     Result first = run("1", readScript("city_rank_gates.jsonl"), 6.0);
     ASSERT_EQ(first.status, 0) << first.text();
-    EXPECT_EQ(printed(first, "/RankGates/ExitEast/DropOff.activeSelf"), (std::vector<nlohmann::json>{false}))
+    EXPECT_EQ(first.printed("/RankGates/ExitEast/DropOff.activeSelf"), (std::vector<nlohmann::json>{false}))
         << "reached at its rank on a start, it pays instead of opening";
     EXPECT_EQ(first.lastPref("rank"), 3) << "its bar filled the rank";
-    EXPECT_EQ(printed(first, "/RankGates/ExitWest/DropOff.activeSelf"), (std::vector<nlohmann::json>{false, true}));
-    EXPECT_EQ(printed(first, "/RankGates/SouthEastBlock/Block.activeSelf"), (std::vector<nlohmann::json>{true, false}));
+    EXPECT_EQ(first.printed("/RankGates/ExitWest/DropOff.activeSelf"), (std::vector<nlohmann::json>{false, true}));
+    EXPECT_EQ(first.printed("/RankGates/SouthEastBlock/Block.activeSelf"), (std::vector<nlohmann::json>{true, false}));
     EXPECT_EQ(first.lastField("/RankGates/SouthEastBlock/Lock.activeSelf"), false);
     EXPECT_EQ(first.lastField("/RankGates/GunShop/Front.activeSelf"), false) << "the gun shop opens at rank 4";
 
@@ -269,8 +262,8 @@ TEST_F(CityTutorial, DropOffsPayTheirBarOnAStartAtTheirRankAndRankFourLeadsToThe
 )", 8.0);
     ASSERT_EQ(again.status, 0) << again.text();
     EXPECT_EQ(again.lastField("$prefs.rank"), 4);
-    EXPECT_EQ(printed(again, "/MainCamera/Prompts/Tut4.activeSelf"), (std::vector<nlohmann::json>{true}));
-    EXPECT_EQ(printed(again, "/MainCamera#tut.checkdis"), (std::vector<nlohmann::json>{true, false}))
+    EXPECT_EQ(again.printed("/MainCamera/Prompts/Tut4.activeSelf"), (std::vector<nlohmann::json>{true}));
+    EXPECT_EQ(again.printed("/MainCamera#tut.checkdis"), (std::vector<nlohmann::json>{true, false}))
         << "watching the way to the station until he is there";
     EXPECT_EQ(again.lastField("/Tutorial/StationGate/Marker.activeSelf"), true);
     EXPECT_EQ(again.lastField("/RankGates/SouthEastBlock/Block.activeSelf"), false) << "a bridge stays open later";

@@ -75,6 +75,13 @@ protected:
                 if (l["type"] == type) out.push_back(l);
             return out;
         }
+        // Every value the run printed for `ref`, in order.
+        std::vector<nlohmann::json> printed(const std::string& ref) const {
+            std::vector<nlohmann::json> out;
+            for (const auto& l : ofType("field"))
+                if (l["field"] == ref) out.push_back(l["value"]);
+            return out;
+        }
         // The value of the last "field" line printing `ref`; null when there is none.
         nlohmann::json lastField(const std::string& ref) const {
             nlohmann::json value;
