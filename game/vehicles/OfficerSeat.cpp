@@ -7,6 +7,9 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
+#include "game/city/cityupgrade.hpp"
+#include "game/common/Show.hpp"
+#include "game/player/VehicleMode.hpp"
 #include "game/player/policemain.hpp"
 #include "game/progress/arrowtut.hpp"
 #include "game/services/InterstitialManager.hpp"
@@ -31,6 +34,23 @@ void setOfficerPhysical(policemain& officer, bool on) {
     for (engine::SphereCollider* sphere : o.getComponentsInChildren<engine::SphereCollider>(true)) sphere->setEnabled(on);
     if (on)
         if (auto* body = o.getComponent<engine::Rigidbody>()) body->isKinematic = false;
+}
+
+void takeSeat(policemain& officer, Vehicle vehicle) {
+    VehicleMode::board(officer, vehicle);
+    if (auto* hub = officer.getComponent<cityupgrade>()) show(hub->carclosebut, false);
+    officer.enemy = nullptr;
+    showOfficerFigure(officer, false);
+    setOfficerPhysical(officer, false);
+}
+
+void leaveSeat(policemain& officer, const engine::Vec3& at) {
+    if (auto* body = officer.getComponent<engine::Rigidbody>()) body->setPosition(at);
+    officer.object().setPosition(at);
+    VehicleMode::leave(officer);
+    if (auto* hub = officer.getComponent<cityupgrade>()) show(hub->carclosebut, true);
+    showOfficerFigure(officer, true);
+    setOfficerPhysical(officer, true);
 }
 
 policemain* officerFor(engine::SceneObject* remembered, const engine::SceneObject& vehicle) {

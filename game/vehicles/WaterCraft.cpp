@@ -14,7 +14,6 @@
 #include "engine/render/ParticleEffect.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/city/cityupgrade.hpp"
 #include "game/city/points.hpp"
 #include "game/city/seacheck.hpp"
 #include "game/common/Show.hpp"
@@ -58,11 +57,7 @@ policemain* PoliceCraft::seatOfficer() {
     policemain* cop = officerFor(police, object());
     if (!cop) return nullptr;
     policestartpos = cop->object().position();
-    VehicleMode::board(*cop, kind_.vehicle);
-    if (auto* hub = cop->getComponent<cityupgrade>()) show(hub->carclosebut, false);
-    cop->enemy = nullptr;
-    showOfficerFigure(*cop, false);
-    setOfficerPhysical(*cop, false);
+    takeSeat(*cop, kind_.vehicle);
     if (auto* body = getComponent<engine::Rigidbody>()) {
         body->isKinematic = false;
         // Upright, and held at the water's surface: nothing else keeps a craft afloat, and a ram
@@ -76,12 +71,7 @@ policemain* PoliceCraft::seatOfficer() {
 policemain* PoliceCraft::unseatOfficer(const Vec3& at) {
     policemain* cop = officerFor(police, object());
     if (!cop) return nullptr;
-    if (auto* body = cop->getComponent<engine::Rigidbody>()) body->setPosition(at);
-    cop->object().setPosition(at);
-    VehicleMode::leave(*cop);
-    if (auto* hub = cop->getComponent<cityupgrade>()) show(hub->carclosebut, true);
-    showOfficerFigure(*cop, true);
-    setOfficerPhysical(*cop, true);
+    leaveSeat(*cop, at);
     if (auto* body = getComponent<engine::Rigidbody>()) body->isKinematic = true;
     playSirens(false);
     return cop;

@@ -8,7 +8,6 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/city/cityupgrade.hpp"
 #include "game/common/Show.hpp"
 #include "game/player/VehicleMode.hpp"
 #include "game/player/policemain.hpp"
@@ -48,11 +47,7 @@ void policeplane::getonplane() {
     if (!cop) return;
     show(object().child(0), true);
     policestartpos = cop->object().position();
-    VehicleMode::board(*cop, Vehicle::Plane);
-    if (auto* hub = cop->getComponent<cityupgrade>()) show(hub->carclosebut, false);
-    cop->enemy = nullptr;
-    showOfficerFigure(*cop, false);
-    setOfficerPhysical(*cop, false);
+    takeSeat(*cop, Vehicle::Plane);
     if (auto* body = getComponent<engine::Rigidbody>()) {
         body->isKinematic = false;
         body->constraints = engine::Rigidbody::kFreezeRotationX | engine::Rigidbody::kFreezeRotationZ;
@@ -77,13 +72,7 @@ void policeplane::getout() {
     show(arrowp, false);
     arrowgo = false;
     if (cop) {
-        const Vec3 at = policestartpos - Vec3{0.0f, 0.0f, kBack};
-        if (auto* his = cop->getComponent<engine::Rigidbody>()) his->setPosition(at);
-        cop->object().setPosition(at);
-        VehicleMode::leave(*cop);
-        if (auto* hub = cop->getComponent<cityupgrade>()) show(hub->carclosebut, true);
-        showOfficerFigure(*cop, true);
-        setOfficerPhysical(*cop, true);
+        leaveSeat(*cop, policestartpos - Vec3{0.0f, 0.0f, kBack});
     }
     if (body) body->isKinematic = true;
     playLights(false);
