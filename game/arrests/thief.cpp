@@ -127,22 +127,26 @@ void thief::knockdown(engine::SceneObject& by) {
 void thief::goup() {
     auto* officer = player ? player->getComponent<game::policemain>() : nullptr;
     if (!officer) return;
-    engine::SceneObject* stack = stackholder(officer->detainpoint);
-    if (!stack) {
+    if (!ontostack(object(), *officer)) {
         engine::log::warning("thief on " + object().path() +
                              ": the officer's detainpoint has no stack holder (child 4 of its parent)");
         return;
     }
-    object().setParent(stack, true);
-    object().setPosition(officer->detainpoint->position() +
-                         kStackStep * static_cast<float>(officer->detainee) * engine::Vec3::up());
-    object().setRotation(officer->detainpoint->rotation());
-    officer->detainee += 1;
-    // Whoever is on the stack is carried, also one that lands after a delivery emptied it.
-    officer->carry = true;
     if (engine::Animator* a = animatorOf(object())) a->setTrigger("caught");
-    if (officer->detainscore) officer->detainscore->play();
     if (auto* mesh = object().getComponentInChildren<engine::MeshRenderer>()) mesh->setEnabled(false);
+}
+
+bool thief::ontostack(engine::SceneObject& detainee, policemain& officer) {
+    engine::SceneObject* stack = stackholder(officer.detainpoint);
+    if (!stack) return false;
+    detainee.setParent(stack, true);
+    detainee.setPosition(officer.detainpoint->position() + kStackStep * static_cast<float>(officer.detainee) * engine::Vec3::up());
+    detainee.setRotation(officer.detainpoint->rotation());
+    officer.detainee += 1;
+    // Whoever is on the stack is carried, also one that lands after a delivery emptied it.
+    officer.carry = true;
+    if (officer.detainscore) officer.detainscore->play();
+    return true;
 }
 
 void thief::goup1() {

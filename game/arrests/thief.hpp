@@ -16,6 +16,7 @@ struct Collision;
 namespace game {
 
 class policehelper;
+class policemain;
 
 class thief : public engine::Component {
 public:
@@ -44,6 +45,9 @@ public:
 
     // Where an officer's detainees hang: child 4 of `detainpoint`'s parent (null if it has none).
     static engine::SceneObject* stackholder(const engine::SceneObject* detainpoint);
+    // Puts `detainee` on `officer`'s stack, 0.5 higher per detainee already on it, counts it into his
+    // `detainee` (he carries: `carry`) and plays his `detainscore`; false when he has no stack holder.
+    static bool ontostack(engine::SceneObject& detainee, policemain& officer);
     // The witnesses above a suspect's witness, told when he is jailed; unset until they exist.
     Witnesses* witnesses() const { return witnesses_; }
 

@@ -25,7 +25,6 @@ namespace {
 constexpr float kAtEscape = 0.5f;    // units from the escape point that count as there
 constexpr float kAtVictim = 2.0f;    // units: close enough to grab the victim
 constexpr float kTackle = 0.25f;     // of his resistance per contact
-constexpr float kStackStep = 0.5f;   // units each detainee raises the next one
 constexpr float kCheckAgain = 0.1f;  // seconds
 constexpr float kVictimDelay = 0.45f;
 constexpr float kGoUpDelay = 1.0f;
@@ -178,16 +177,8 @@ void Kidnapper::release(engine::SceneObject& v) {
 void Kidnapper::goup() {
     auto* officer = player ? player->getComponent<policemain>() : nullptr;
     if (!officer) return;
-    engine::SceneObject* stack = thief::stackholder(officer->detainpoint);
-    if (!stack) return;
-    object().setParent(stack, true);
-    object().setPosition(officer->detainpoint->position() +
-                         kStackStep * static_cast<float>(officer->detainee) * engine::Vec3::up());
-    object().setRotation(officer->detainpoint->rotation());
-    officer->detainee += 1;
-    officer->carry = true;
+    if (!thief::ontostack(object(), *officer)) return;
     if (animator_) animator_->setTrigger("caught");
-    if (officer->detainscore) officer->detainscore->play();
 }
 
 void Kidnapper::next() { show(nextkidnapper, true); }
